@@ -1,0 +1,111 @@
+#include "mainwindow.h"
+
+#include "drawwidget.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <iterator>
+
+// Q_INIT_RESOURCE must not stand inside a namespace or a member function.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(mirvale);
+}
+
+namespace {
+
+// A placeholder: no real contact number ships with the program.
+constexpr char contactNumber[] = "000000000";
+
+const char *const tipTexts[] = {
+    "欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!",
+    "在画【线】或【点】时,画笔样式为【无】,画的线时看不到的哦!",
+    "在连续画【点】时,鼠标移动速度越快,点的布局就越稀疏!",
+    "选择该工具,往↖拖动为【圆形】,往↙拖动为【上下弧边矩形】,往↗拖动为【左右弧边矩形】,往↘拖动为【"
+    "圆角矩形】!",
+    "",
+    "选择画刷颜色,画刷样式不能选择【无】,否则无效果!",
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    static const bool iconsRegistered = (initIconResources(), true);
+    Q_UNUSED(iconsRegistered)
+
+    ui->setupUi(this);
+    setGeometry(150, 150, 800, 600);
+    setWindowTitle(QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:")
+                   + QLatin1String(contactNumber));
+
+    struct ActionSpec
+    {
+        QAction *MainWindow::*member;
+        const char *icon;
+        const char *text;
+    };
+    static const ActionSpec actionSpecs[] = {
+        { &MainWindow::lineAction, ":/png/Line.png", "&直线、点" },
+        { &MainWindow::rectAction, ":/png/Rect.png", "&矩形" },
+        { &MainWindow::roundedRectAction, ":/png/ElRect.png", "&圆角矩形、圆、弧对边矩形" },
+        { &MainWindow::ellipseAction, ":/png/El.png", "&圆形" },
+        { &MainWindow::pointAction, "://png/Point.png", "&点、自由画" },
+        { &MainWindow::undoAction, "://png/Undo.png", "&撤消" },
+        { &MainWindow::clearAction, "://png/clear.png", "&清空" },
+    };
+    // Parentless on purpose: the actions belong to the window, not to the
+    // tool bar, and the destructor deletes them.
+    for (const ActionSpec &spec : actionSpecs)
+        this->*spec.member = new QAction(QIcon(QString::fromLatin1(spec.icon)),
+                                         QString::fromUtf8(spec.text));
+    undoAction->setShortcut(QKeySequence::Undo);
+
+    const auto tools = toolActions();
+    for (QAction *tool : tools) {
+        ui->mainToolBar->addAction(tool);
+        tool->setCheckable(true);
+    }
+    ui->mainToolBar->addSeparator();
+    ui->mainToolBar->addAction(undoAction);
+    ui->mainToolBar->addAction(clearAction);
+
+    for (int tool = 0; tool < int(tools.size()); ++tool) {
+        connect(tools[tool], &QAction::triggered, tools[tool], [this, tool](bool checked) {
+            if (checked)
+                selectTool(tool);
+            else
+                resetTools();
+        });
+    }
+    connect(undoAction, &QAction::triggered, undoAction, [this] { undo(); });
+    connect(clearAction, &QAction::triggered, clearAction, [this] { clear(); });
+
+    showTip(0);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    delete lineAction;
+    delete rectAction;
+    delete roundedRectAction;
+    delete ellipseAction;
+    delete pointAction;
+    delete undoAction;
+    delete clearAction;
+}
+
+void MainWindow::showTip(int tip)
+{
+    if (tip < 0 || tip >= int(std::size(tipTexts)))
+        return;
+    ui->statusBar->showMessage(QString::fromUtf8(tipTexts[tip]), 0);
+}

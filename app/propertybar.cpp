@@ -1,0 +1,262 @@
+#include "drawwidget.h"
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QWidgetAction>
+
+// One label and box pair of the property tool bar. Every pair is built,
+// restored, saved and removed by the same code, driven by this table.
+struct MainWindow::PropertyPair
+{
+    ControlGroup group;
+    const char *labelText;
+    QLabel *MainWindow::*label;
+    // Exactly one of the two box members is set.
+    QComboBox *MainWindow::*comboBox;
+    QSpinBox *MainWindow::*spinBox;
+    int MainWindow::*saved;
+    void (MainWindow::*apply)(int);
+    // Text items, placed before the swatches when a box has both.
+    QStringList items;
+    bool swatches;
+    int minimum;
+    int maximum;
+    // A restored radius must not run its handler; the pen width box restores
+    // through its handler, which only writes the width the pen already has.
+    bool restoreBeforeConnect;
+
+    static const std::array<PropertyPair, 8> &all();
+};
+
+const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
+{
+    static const std::array<PropertyPair, 8> pairs = { {
+        { ControlGroup::Pen, " 画笔颜色:", &MainWindow::penColorLabel, &MainWindow::penColorBox,
+          nullptr, &MainWindow::savedPenColor, &MainWindow::setPenColor, {}, true, 0, 0, false },
+        { ControlGroup::Pen, " 画笔粗细:", &MainWindow::penWidthLabel, nullptr,
+          &MainWindow::penWidthBox, &MainWindow::savedPenWidth, &MainWindow::setPenWidth, {},
+          false, 1, 99, false },
+        { ControlGroup::Pen, " 画笔样式:", &MainWindow::penStyleLabel, &MainWindow::penStyleBox,
+          nullptr, &MainWindow::savedPenStyle, &MainWindow::setPenStyle,
+          { "无", "实线", "虚线", "点线", "划点线", "划点点线" }, false, 0, 0, false },
+        { ControlGroup::Brush, " 画刷颜色:", &MainWindow::brushColorLabel,
+          &MainWindow::brushColorBox, nullptr, &MainWindow::savedBrushColor,
+          &MainWindow::setBrushColor, { "无" }, true, 0, 0, false },
+        { ControlGroup::Brush, " 画刷样式:", &MainWindow::brushStyleLabel,
+          &MainWindow::brushStyleBox, nullptr, &MainWindow::savedBrushStyle,
+          &MainWindow::setBrushStyle,
+          { "无", "固体图案", "DENSE1模式", "DENSE2模式", "DENSE3模式", "DENSE4模式",
+            "DENSE5模式", "DENSE6模式", "DENSE7模式", "横线模式", "纵线模式", "纵横交叉模式",
+            "斜线模式", "反斜线模式", "斜线交叉模式" },
+          false, 0, 0, false },
+        { ControlGroup::Anchor, " 圆首笔位置:", &MainWindow::anchorLabel, &MainWindow::anchorBox,
+          nullptr, &MainWindow::savedAnchor, &MainWindow::setEllipseAnchor, { "圆心", "对角" },
+          false, 0, 0, false },
+        { ControlGroup::Radius, " 圆角半径x:", &MainWindow::radiusXLabel, nullptr,
+          &MainWindow::radiusXBox, &MainWindow::savedRadiusX, &MainWindow::setRadiusX, {}, false,
+          0, 99, true },
+        { ControlGroup::Radius, " 圆角半径y:", &MainWindow::radiusYLabel, nullptr,
+          &MainWindow::radiusYBox, &MainWindow::savedRadiusY, &MainWindow::setRadiusY, {}, false,
+          0, 99, true },
+    } };
+    return pairs;
+}
+
+void MainWindow::addPenControls()
+{
+    addControls(ControlGroup::Pen);
+}
+
+void MainWindow::addBrushControls()
+{
+    addControls(ControlGroup::Brush);
+}
+
+void MainWindow::addRadiusControls()
+{
+    addControls(ControlGroup::Radius);
+}
+
+void MainWindow::addAnchorControls()
+{
+    addControls(ControlGroup::Anchor);
+}
+
+void MainWindow::removePenControls()
+{
+    removeControls(ControlGroup::Pen);
+}
+
+void MainWindow::removeBrushControls()
+{
+    removeControls(ControlGroup::Brush);
+}
+
+void MainWindow::removeAnchorControls()
+{
+    removeControls(ControlGroup::Anchor);
+}
+
+void MainWindow::removeRadiusControls()
+{
+    removeControls(ControlGroup::Radius);
+}
+
+void MainWindow::addControls(ControlGroup group)
+{
+    // A group is built whole before any of it goes on the tool bar, so its
+    // pairs stand together, label before box, after the groups already shown.
+    QList<QWidget *> built;
+    for (const PropertyPair &pair : PropertyPair::all()) {
+        if (pair.group != group || this->*pair.label)
+            continue;
+        auto *label = new QLabel;
+        label->setText(QString::fromUtf8(pair.labelText));
+        this->*pair.label = label;
+        const auto apply = pair.apply;
+        const auto handler = [this, apply](int value) { (this->*apply)(value); };
+        if (pair.comboBox) {
+            auto *box = new QComboBox;
+            this->*pair.comboBox = box;
+            for (const QString &item : pair.items)
+                box->addItem(item);
+            if (pair.swatches)
+                fillColorSwatches(box);
+            connect(box, qOverload<int>(&QComboBox::activated), box, handler);
+            box->setCurrentIndex(this->*pair.saved);
+            built << label << box;
+        } else {
+            auto *box = new QSpinBox;
+            this->*pair.spinBox = box;
+            box->setSuffix(QStringLiteral("px"));
+            box->setRange(pair.minimum, pair.maximum);
+            if (pair.restoreBeforeConnect)
+                box->setValue(this->*pair.saved);
+            connect(box, qOverload<int>(&QSpinBox::valueChanged), box, handler);
+            if (!pair.restoreBeforeConnect)
+                box->setValue(this->*pair.saved);
+            built << label << box;
+        }
+    }
+    for (QWidget *widget : qAsConst(built))
+        ui->mainToolBar1->addWidget(widget);
+}
+
+void MainWindow::removeControls(ControlGroup group)
+{
+    for (const PropertyPair &pair : PropertyPair::all()) {
+        if (pair.group != group)
+            continue;
+        if (QLabel *&label = this->*pair.label) {
+            removeToolBarWidget(label);
+            label = nullptr;
+        }
+        if (pair.comboBox) {
+            if (QComboBox *&box = this->*pair.comboBox) {
+                this->*pair.saved = box->currentIndex();
+                removeToolBarWidget(box);
+                box = nullptr;
+            }
+        } else if (QSpinBox *&box = this->*pair.spinBox) {
+            this->*pair.saved = box->value();
+            removeToolBarWidget(box);
+            box = nullptr;
+        }
+    }
+}
+
+void MainWindow::removeToolBarWidget(QWidget *widget)
+{
+    // addWidget wrapped the widget in an action of the tool bar's own; it
+    // would outlive the widget and pile up with every tool change.
+    QWidgetAction *holder = nullptr;
+    for (QAction *action : ui->mainToolBar1->actions()) {
+        auto *widgetAction = qobject_cast<QWidgetAction *>(action);
+        if (widgetAction && widgetAction->defaultWidget() == widget) {
+            holder = widgetAction;
+            break;
+        }
+    }
+    delete widget;
+    delete holder;
+}
+
+void MainWindow::fillColorSwatches(QComboBox *box)
+{
+    const QStringList names = QColor::colorNames();
+    for (const QString &name : names) {
+        QPixmap swatch(70, 20);
+        swatch.fill(QColor(name));
+        box->insertItem(box->count(), QIcon(swatch), QString());
+    }
+    box->setIconSize(QSize(70, 20));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+QColor MainWindow::swatchColor(const QComboBox *box, int index)
+{
+    const QIcon icon = box->itemIcon(index);
+    if (icon.isNull())
+        return QColor();
+    const QImage image = icon.pixmap(QSize(5, 5), QIcon::Normal, QIcon::Off).toImage();
+    // Keeps the swatch's alpha, so "transparent" reads back as transparent.
+    return QColor::fromRgba(image.pixel(0, 0));
+}
+
+void MainWindow::setPenColor(int index)
+{
+    const QColor color = swatchColor(penColorBox, index);
+    if (color.isValid())
+        ui->widget->current.pen.setColor(color);
+}
+
+void MainWindow::setPenWidth(int width)
+{
+    ui->widget->current.pen.setWidth(width);
+}
+
+void MainWindow::setPenStyle(int index)
+{
+    ui->widget->current.pen.setStyle(static_cast<Qt::PenStyle>(index));
+    // Shown whatever the style: the warning concerns the tool, not the choice.
+    if (currentTool == 0 || currentTool == 4)
+        showTip(1);
+}
+
+void MainWindow::setBrushColor(int index)
+{
+    // "无" has no swatch and leaves the brush's colour as it was.
+    const QColor color = swatchColor(brushColorBox, index);
+    if (color.isValid())
+        ui->widget->current.brush.setColor(color);
+    if (brushStyleBox && brushStyleBox->currentIndex() == 0)
+        showTip(5);
+}
+
+void MainWindow::setBrushStyle(int index)
+{
+    ui->widget->current.brush.setStyle(static_cast<Qt::BrushStyle>(index));
+}
+
+void MainWindow::setEllipseAnchor(int index)
+{
+    ui->widget->current.ellipseAnchor = static_cast<EllipseAnchor>(index);
+}
+
+void MainWindow::setRadiusX(int radius)
+{
+    ui->widget->current.radiusX = radius;
+}
+
+void MainWindow::setRadiusY(int radius)
+{
+    ui->widget->current.radiusY = radius;
+}

@@ -1,0 +1,100 @@
+#include "drawwidget.h"
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDebug>
+
+void MainWindow::selectTool(int tool)
+{
+    qDebug() << "图形索引:" << tool;
+    currentTool = tool;
+
+    // Decided before the controls are built, so a pen style box that does not
+    // exist yet never counts as showing "no pen".
+    const bool noPen = penStyleBox && penStyleBox->currentIndex() == 0;
+    if ((tool == 0 || tool == 4) && noPen)
+        showTip(1);
+    else if (tool == 4)
+        showTip(2);
+    else if (tool == 2)
+        showTip(3);
+
+    addPenControls();
+    switch (tool) {
+    case 1:
+        addBrushControls();
+        removeRadiusControls();
+        removeAnchorControls();
+        break;
+    case 2:
+        addBrushControls();
+        addRadiusControls();
+        removeAnchorControls();
+        break;
+    case 3:
+        addBrushControls();
+        removeRadiusControls();
+        addAnchorControls();
+        break;
+    default:
+        removeBrushControls();
+        removeRadiusControls();
+        removeAnchorControls();
+        break;
+    }
+
+    // The tools form no action group: exclusivity is kept here by hand, so
+    // that clicking the checked tool again can uncheck it.
+    const auto tools = toolActions();
+    for (int other = 0; other < int(tools.size()); ++other) {
+        if (other != tool)
+            tools[other]->setChecked(false);
+    }
+
+    ui->widget->current.type = static_cast<ShapeType>(tool + 1);
+}
+
+std::array<QAction *, 5> MainWindow::toolActions() const
+{
+    return { lineAction, rectAction, roundedRectAction, ellipseAction, pointAction };
+}
+
+void MainWindow::resetTools()
+{
+    for (QAction *tool : toolActions())
+        tool->setChecked(false);
+
+    Shape &current = ui->widget->current;
+    current.type = ShapeType::None;
+    current.x1 = current.y1 = current.x2 = current.y2 = -1;
+
+    removePenControls();
+    removeBrushControls();
+    removeAnchorControls();
+    removeRadiusControls();
+    showTip(0);
+}
+
+void MainWindow::undo()
+{
+    resetTools();
+    QList<Shape> &shapes = ui->widget->shapes;
+    // The list keeps no stroke boundaries, so trailing points go back in runs
+    // of at most ten, never together with the shape before them.
+    if (!shapes.isEmpty() && shapes.constLast().type != ShapeType::Point) {
+        shapes.removeLast();
+    } else {
+        for (int left = 10;
+             left > 0 && !shapes.isEmpty() && shapes.constLast().type == ShapeType::Point; --left)
+            shapes.removeLast();
+    }
+    ui->widget->update();
+}
+
+void MainWindow::clear()
+{
+    resetTools();
+    ui->widget->clearShapes();
+}

@@ -1,0 +1,107 @@
+#include "drawwidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+DrawWidget::DrawWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+DrawWidget::~DrawWidget() = default;
+
+void DrawWidget::clearShapes()
+{
+    shapes = QList<Shape>();
+    current.type = ShapeType::None;
+    update();
+}
+
+void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
+{
+    // Rectangles go to the painter unnormalised: a drag up or to the left
+    // gives a negative width or height, which QPainter draws the same way.
+    const int dx = shape.x2 - shape.x1;
+    const int dy = shape.y2 - shape.y1;
+    switch (shape.type) {
+    case ShapeType::Line:
+        painter.drawLine(QLine(shape.x1, shape.y1, shape.x2, shape.y2));
+        break;
+    case ShapeType::Rect:
+        painter.drawRect(QRect(shape.x1, shape.y1, dx, dy));
+        break;
+    case ShapeType::RoundedRect:
+        painter.drawRoundedRect(QRectF(shape.x1, shape.y1, dx, dy), shape.radiusX, shape.radiusY,
+                                Qt::AbsoluteSize);
+        break;
+    case ShapeType::Ellipse:
+        if (shape.ellipseAnchor == EllipseAnchor::Center)
+            painter.drawEllipse(QRect(shape.x1 - dx, shape.y1 - dy, 2 * dx, 2 * dy));
+        else
+            painter.drawEllipse(QRect(shape.x1, shape.y1, dx, dy));
+        break;
+    case ShapeType::Point:
+        painter.drawPoint(QPoint(shape.x2, shape.y2));
+        break;
+    case ShapeType::None:
+        break;
+    }
+}
+
+void DrawWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Shape &shape : qAsConst(shapes)) {
+        painter.setPen(shape.pen);
+        painter.setBrush(shape.brush);
+        drawShape(painter, shape);
+    }
+    if (current.type != ShapeType::None && current.hasBothPoints()) {
+        painter.setPen(current.pen);
+        painter.setBrush(current.brush);
+        drawShape(painter, current);
+    }
+}
+
+void DrawWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (current.type == ShapeType::None)
+        return;
+    current.x1 = event->pos().x();
+    current.y1 = event->pos().y();
+    // Other shapes keep their old second point until the first move, so their
+    // preview appears only once the drag has begun.
+    if (current.type == ShapeType::Point) {
+        current.x2 = current.x1;
+        current.y2 = current.y1;
+        shapes.append(current);
+        update();
+    }
+}
+
+void DrawWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (current.type == ShapeType::None)
+        return;
+    current.x2 = event->pos().x();
+    current.y2 = event->pos().y();
+    if (current.type == ShapeType::Point)
+        shapes.append(current);
+    update();
+}
+
+void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (current.type == ShapeType::None)
+        return;
+    current.x2 = event->pos().x();
+    current.y2 = event->pos().y();
+    shapes.append(current);
+    // The finished shape now lives in the list; left in current it would be
+    // painted again on top of it with whatever pen and tool come next.
+    current.x1 = current.y1 = current.x2 = current.y2 = -1;
+    update();
+}

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Draws the tool bar icons into resources/png.
+
+Each icon is a coverage function over the image plane, sampled 8 x 8 times per
+pixel for soft edges, and written as an 8-bit grey-plus-alpha PNG: black ink
+whose alpha is the coverage, on a transparent background. Only the standard
+library is used, so anyone can redraw the icons with a plain python3.
+"""
+
+import math
+import os
+import struct
+import zlib
+
+SAMPLES = 8
+
+
+def write_png(path, width, height, alpha):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows += bytes((0, alpha[y][x]))
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def render(width, height, inside):
+    alpha = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            hits = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    if inside(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES):
+                        hits += 1
+            row.append(round(255 * hits / (SAMPLES * SAMPLES)))
+        alpha.append(row)
+    return alpha
+
+
+def segment_distance(x, y, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - (ax + t * dx), y - (ay + t * dy))
+
+
+def in_triangle(x, y, a, b, c):
+    def side(p, q):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+
+    s1, s2, s3 = side(a, b), side(b, c), side(c, a)
+    return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+
+
+def angle_of(x, y, cx, cy):
+    """Angle in degrees, counter-clockwise from the positive x axis, y pointing up."""
+    return math.degrees(math.atan2(cy - y, x - cx)) % 360
+
+
+def in_arc(x, y, cx, cy, r_in, r_out, start, sweep):
+    """A ring segment starting at angle start and running sweep degrees clockwise."""
+    if not r_in <= math.hypot(x - cx, y - cy) <= r_out:
+        return False
+    return (start - angle_of(x, y, cx, cy)) % 360 <= sweep
+
+
+def on_circle(cx, cy, r, degrees):
+    a = math.radians(degrees)
+    return cx + r * math.cos(a), cy - r * math.sin(a)
+
+
+def arrow_head(cx, cy, r, degrees, clockwise, size):
+    """A triangle at the given point of a circle, pointing along the circle."""
+    tip_x, tip_y = on_circle(cx, cy, r, degrees)
+    a = math.radians(degrees)
+    tangent = (math.sin(a), math.cos(a)) if clockwise else (-math.sin(a), -math.cos(a))
+    normal = (math.cos(a), -math.sin(a))
+    base_x, base_y = tip_x - tangent[0] * size, tip_y - tangent[1] * size
+    half = size * 0.9
+    return ((tip_x + tangent[0] * size * 0.4, tip_y + tangent[1] * size * 0.4),
+            (base_x + normal[0] * half, base_y + normal[1] * half),
+            (base_x - normal[0] * half, base_y - normal[1] * half))
+
+
+def line(x, y):
+    return segment_distance(x, y, 3, 21, 21, 3) <= 0.9
+
+
+def rect(x, y):
+    return x < 1 or x > 23 or y < 1 or y > 15
+
+
+def rounded_rect(x, y):
+    if not (0 <= x <= 24 and 1 <= y <= 23):
+        return False
+    r = 3.0
+    cx = min(max(x, r), 24 - r)
+    cy = min(max(y, 1 + r), 23 - r)
+    return math.hypot(x - cx, y - cy) <= r
+
+
+def ellipse(x, y):
+    return 9 <= math.hypot(x - 12, y - 12) <= 12
+
+
+def point(x, y):
+    return 10 <= math.hypot(x - 12, y - 12) <= 12 or (11 <= x <= 13 and 11 <= y <= 13)
+
+
+def undo(x, y):
+    cx, cy, r = 13, 12, 8
+    if in_arc(x, y, cx, cy, r - 1.6, r + 1.6, 90, 180):
+        return True
+    # A short lead-in from the top of the arc towards the head at the upper left.
+    if 4 <= x <= 13 and cy - r - 1.6 <= y <= cy - r + 1.6:
+        return True
+    return in_triangle(x, y, (0.5, cy - r), (6, cy - r - 5), (6, cy - r + 5))
+
+
+def clear(x, y):
+    cx, cy, r = 12, 12, 8
+    for start in (100, 340, 220):
+        if in_arc(x, y, cx, cy, r - 1.8, r + 1.8, start, 85):
+            return True
+        if in_triangle(x, y, *arrow_head(cx, cy, r, start - 85, True, 4)):
+            return True
+    return False
+
+
+ICONS = [
+    ("Line.png", 24, 24, line),
+    ("Rect.png", 24, 16, rect),
+    ("ElRect.png", 24, 24, rounded_rect),
+    ("El.png", 24, 24, ellipse),
+    ("Point.png", 24, 24, point),
+    ("Undo.png", 24, 24, undo),
+    ("clear.png", 24, 24, clear),
+]
+
+
+def main():
+    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "png")
+    os.makedirs(target, exist_ok=True)
+    for name, width, height, shape in ICONS:
+        write_png(os.path.join(target, name), width, height, render(width, height, shape))
+
+
+if __name__ == "__main__":
+    main()
