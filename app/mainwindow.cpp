@@ -43,8 +43,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->setupUi(this);
     setGeometry(150, 150, 800, 600);
-    setWindowTitle(QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:")
-                   + QLatin1String(contactNumber));
+    setWindowTitle(
+        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 
     struct ActionSpec
     {
@@ -64,8 +64,8 @@ MainWindow::MainWindow(QWidget *parent)
     // Parentless on purpose: the actions belong to the window, not to the
     // tool bar, and the destructor deletes them.
     for (const ActionSpec &spec : actionSpecs)
-        this->*spec.member = new QAction(QIcon(QString::fromLatin1(spec.icon)),
-                                         QString::fromUtf8(spec.text));
+        this->*spec.member
+            = new QAction(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text));
     undoAction->setShortcut(QKeySequence::Undo);
 
     const auto tools = toolActions();

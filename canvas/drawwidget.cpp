@@ -5,8 +5,7 @@
 
 DrawWidget::DrawWidget(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 DrawWidget::~DrawWidget() = default;
 
@@ -31,8 +30,8 @@ void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
         painter.drawRect(QRect(shape.x1, shape.y1, dx, dy));
         break;
     case ShapeType::RoundedRect:
-        painter.drawRoundedRect(QRectF(shape.x1, shape.y1, dx, dy), shape.radiusX, shape.radiusY,
-                                Qt::AbsoluteSize);
+        painter.drawRoundedRect(
+            QRectF(shape.x1, shape.y1, dx, dy), shape.radiusX, shape.radiusY, Qt::AbsoluteSize);
         break;
     case ShapeType::Ellipse:
         if (shape.ellipseAnchor == EllipseAnchor::Center)

@@ -1,0 +1,57 @@
+#ifndef MIRVALE_TESTSUPPORT_H
+#define MIRVALE_TESTSUPPORT_H
+
+#include "drawwidget.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QPoint>
+#include <QStringList>
+#include <QtTest>
+
+class QWidget;
+
+Q_DECLARE_METATYPE(Shape)
+Q_DECLARE_METATYPE(ShapeType)
+
+namespace TestSupport {
+
+// Installs a message handler that records every message; tests read the
+// debug lines from it and fail on any warning they did not expect. QTest
+// puts its own handler in place when the run starts, so this goes in
+// initTestCase and passes everything but debug lines on to it.
+void installMessageLog();
+QStringList takeDebugLines();
+QStringList takeWarnings();
+
+// Qt 5's QTest::mouseMove carries no button state, so the events are built here.
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+    Qt::MouseButtons buttons);
+
+// True when every channel of actual lies within tolerance of expected.
+bool isNear(QColor actual, QColor expected, int tolerance = 60);
+
+// The pixel at pos, or an invalid colour outside the image.
+QColor pixelAt(const QImage &image, QPoint pos);
+
+int runTests(QObject *test, int argc, char **argv);
+
+} // namespace TestSupport
+
+// Fails the running test when Qt printed a warning since the last check.
+#define VERIFY_NO_WARNINGS()                                                                       \
+    do {                                                                                           \
+        const QStringList warnings = TestSupport::takeWarnings();                                  \
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));                \
+    } while (false)
+
+#define MIRVALE_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return TestSupport::runTests(&test, argc, argv);                                           \
+    }
+
+#endif

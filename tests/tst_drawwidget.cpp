@@ -1,0 +1,382 @@
+#include "drawwidget.h"
+#include "testsupport.h"
+
+#include <QApplication>
+
+using TestSupport::isNear;
+using TestSupport::pixelAt;
+using TestSupport::sendMouse;
+
+struct MouseStep
+{
+    QEvent::Type type;
+    QPoint pos;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+};
+using MouseSteps = QVector<MouseStep>;
+// One recorded entry: its type and two points, as x1, y1, x2, y2.
+using Entries = QVector<QPair<int, QLine>>;
+Q_DECLARE_METATYPE(MouseSteps)
+Q_DECLARE_METATYPE(Entries)
+
+namespace {
+
+MouseStep press(
+    int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons held = Qt::NoButton)
+{
+    return { QEvent::MouseButtonPress, { x, y }, button, held | button };
+}
+
+MouseStep move(int x, int y, Qt::MouseButtons held = Qt::LeftButton)
+{
+    return { QEvent::MouseMove, { x, y }, Qt::NoButton, held };
+}
+
+MouseStep release(int x, int y, Qt::MouseButton button = Qt::LeftButton,
+    Qt::MouseButtons stillHeld = Qt::NoButton)
+{
+    return { QEvent::MouseButtonRelease, { x, y }, button, stillHeld };
+}
+
+MouseStep doubleClick(int x, int y, Qt::MouseButton button = Qt::LeftButton)
+{
+    return { QEvent::MouseButtonDblClick, { x, y }, button, button };
+}
+
+Shape shapeOf(ShapeType type, QLine points, QPen pen = QPen(Qt::red, 4), QBrush brush = QBrush())
+{
+    Shape shape;
+    shape.type = type;
+    shape.x1 = points.x1();
+    shape.y1 = points.y1();
+    shape.x2 = points.x2();
+    shape.y2 = points.y2();
+    shape.pen = pen;
+    shape.brush = brush;
+    return shape;
+}
+
+const QColor red(255, 0, 0);
+const QColor blue(0, 0, 255);
+
+} // namespace
+
+class TestDrawWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::installMessageLog(); }
+    void cleanup() { VERIFY_NO_WARNINGS(); }
+
+    void startsEmptyAndUnarmed();
+    void clearShapesKeepsTheTemplate();
+    void mouseInput_data();
+    void mouseInput();
+    void painting_data();
+    void painting();
+    void previewNeedsBothPointsSet_data();
+    void previewNeedsBothPointsSet();
+    void finishedShapeIsNotPaintedAgain();
+    void noStrayMarkBeforeTheFirstDrag();
+    void entriesKeepTheirPen();
+
+private:
+    QImage paint(DrawWidget &canvas);
+};
+
+QImage TestDrawWidget::paint(DrawWidget &canvas)
+{
+    canvas.resize(200, 150);
+    return canvas.grab().toImage();
+}
+
+void TestDrawWidget::startsEmptyAndUnarmed()
+{
+    DrawWidget canvas;
+    QVERIFY(canvas.shapes.isEmpty());
+    QCOMPARE(canvas.current.type, ShapeType::None);
+    QCOMPARE(QLine(canvas.current.x1, canvas.current.y1, canvas.current.x2, canvas.current.y2),
+        QLine(-1, -1, -1, -1));
+    QCOMPARE(canvas.current.pen, QPen());
+    QCOMPARE(canvas.current.brush, QBrush());
+    QCOMPARE(canvas.current.ellipseAnchor, EllipseAnchor::Center);
+    QCOMPARE(canvas.current.radiusX, 9);
+    QCOMPARE(canvas.current.radiusY, 9);
+    QVERIFY(!canvas.hasMouseTracking());
+
+    const QImage image = paint(canvas);
+    const QColor background = image.pixelColor(100, 75);
+    for (QPoint p : { QPoint(0, 0), QPoint(1, 1), QPoint(199, 149) })
+        QCOMPARE(image.pixelColor(p), background);
+}
+
+void TestDrawWidget::clearShapesKeepsTheTemplate()
+{
+    DrawWidget canvas;
+    canvas.current
+        = shapeOf(ShapeType::Ellipse, QLine(1, 2, 3, 4), QPen(Qt::blue, 3), QBrush(Qt::green));
+    canvas.current.ellipseAnchor = EllipseAnchor::Diagonal;
+    canvas.current.radiusX = 4;
+    canvas.shapes << canvas.current << canvas.current;
+
+    canvas.clearShapes();
+    QVERIFY(canvas.shapes.isEmpty());
+    QCOMPARE(canvas.current.type, ShapeType::None);
+    QCOMPARE(QLine(canvas.current.x1, canvas.current.y1, canvas.current.x2, canvas.current.y2),
+        QLine(1, 2, 3, 4));
+    QCOMPARE(canvas.current.pen, QPen(Qt::blue, 3));
+    QCOMPARE(canvas.current.brush, QBrush(Qt::green));
+    QCOMPARE(canvas.current.ellipseAnchor, EllipseAnchor::Diagonal);
+    QCOMPARE(canvas.current.radiusX, 4);
+
+    canvas.clearShapes();
+    QVERIFY(canvas.shapes.isEmpty());
+}
+
+void TestDrawWidget::mouseInput_data()
+{
+    QTest::addColumn<ShapeType>("type");
+    QTest::addColumn<MouseSteps>("steps");
+    QTest::addColumn<Entries>("entries");
+
+    const auto entry = [](ShapeType type, int x1, int y1, int x2, int y2) {
+        return qMakePair(int(type), QLine(x1, y1, x2, y2));
+    };
+    const MouseSteps drag = { press(10, 10), move(20, 15), move(30, 25), release(40, 30) };
+    const Entries none;
+
+    QTest::newRow("no tool ignores the mouse") << ShapeType::None << drag << none;
+    for (ShapeType type :
+        { ShapeType::Line, ShapeType::Rect, ShapeType::RoundedRect, ShapeType::Ellipse }) {
+        QTest::addRow("drag, kind %d", int(type))
+            << type << drag << Entries { entry(type, 10, 10, 40, 30) };
+    }
+    QTest::newRow("right button draws")
+        << ShapeType::Rect
+        << MouseSteps { press(5, 6, Qt::RightButton), move(9, 9, Qt::RightButton),
+               release(50, 60, Qt::RightButton) }
+        << Entries { entry(ShapeType::Rect, 5, 6, 50, 60) };
+    QTest::newRow("middle button draws")
+        << ShapeType::Ellipse
+        << MouseSteps { press(5, 6, Qt::MiddleButton), move(9, 9, Qt::MiddleButton),
+               release(50, 60, Qt::MiddleButton) }
+        << Entries { entry(ShapeType::Ellipse, 5, 6, 50, 60) };
+    QTest::newRow("click without moving records a line")
+        << ShapeType::Line << MouseSteps { press(7, 8), release(7, 8) }
+        << Entries { entry(ShapeType::Line, 7, 8, 7, 8) };
+    QTest::newRow("free-hand stroke appends n + 2 points")
+        << ShapeType::Point << MouseSteps { press(5, 5), move(6, 7), move(9, 9), release(9, 9) }
+        << Entries { entry(ShapeType::Point, 5, 5, 5, 5), entry(ShapeType::Point, 5, 5, 6, 7),
+               entry(ShapeType::Point, 5, 5, 9, 9), entry(ShapeType::Point, 5, 5, 9, 9) };
+    QTest::newRow("double-click records two rectangles")
+        << ShapeType::Rect
+        << MouseSteps { press(12, 13), release(12, 13), doubleClick(12, 13), release(12, 13) }
+        << Entries { entry(ShapeType::Rect, 12, 13, 12, 13),
+               entry(ShapeType::Rect, 12, 13, 12, 13) };
+    QTest::newRow("double-click records four points")
+        << ShapeType::Point
+        << MouseSteps { press(12, 13), release(12, 13), doubleClick(12, 13), release(12, 13) }
+        << Entries(4, entry(ShapeType::Point, 12, 13, 12, 13));
+    QTest::newRow("drag leaving the canvas keeps outside coordinates")
+        << ShapeType::Line << MouseSteps { press(10, 10), move(-30, 500), release(-40, 900) }
+        << Entries { entry(ShapeType::Line, 10, 10, -40, 900) };
+    QTest::newRow("release at (-1, -1) still records")
+        << ShapeType::Rect << MouseSteps { press(10, 10), move(-1, -1), release(-1, -1) }
+        << Entries { entry(ShapeType::Rect, 10, 10, -1, -1) };
+    // The first release ends the shape and unsets current, so the second
+    // release of the other button records from an unset first point.
+    QTest::newRow("second button moves the first point")
+        << ShapeType::Line
+        << MouseSteps { press(10, 10), move(20, 20), press(30, 30, Qt::RightButton, Qt::LeftButton),
+               release(40, 40, Qt::LeftButton, Qt::RightButton), release(50, 50, Qt::RightButton) }
+        << Entries { entry(ShapeType::Line, 30, 30, 40, 40),
+               entry(ShapeType::Line, -1, -1, 50, 50) };
+}
+
+void TestDrawWidget::mouseInput()
+{
+    QFETCH(ShapeType, type);
+    QFETCH(MouseSteps, steps);
+    QFETCH(Entries, entries);
+
+    DrawWidget canvas;
+    canvas.resize(100, 100);
+    canvas.current.type = type;
+    canvas.current.pen = QPen(Qt::green, 2);
+    for (const MouseStep &step : steps)
+        sendMouse(&canvas, step.type, step.pos, step.button, step.buttons);
+
+    Entries recorded;
+    for (const Shape &shape : qAsConst(canvas.shapes)) {
+        recorded << qMakePair(int(shape.type), QLine(shape.x1, shape.y1, shape.x2, shape.y2));
+        QCOMPARE(shape.pen, QPen(Qt::green, 2));
+    }
+    QCOMPARE(recorded, entries);
+    QCOMPARE(canvas.current.type, type);
+}
+
+void TestDrawWidget::painting_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QVector<QPoint>>("inked");
+    QTest::addColumn<QVector<QPoint>>("clear");
+
+    const QVector<QPoint> rectEdges = { { 70, 20 }, { 20, 50 }, { 120, 50 }, { 70, 80 } };
+    const QVector<QPoint> rectOutside = { { 70, 50 }, { 70, 10 }, { 130, 50 }, { 10, 50 } };
+    QTest::newRow("line") << shapeOf(ShapeType::Line, QLine(20, 20, 120, 80)) << red
+                          << QVector<QPoint> { { 20, 20 }, { 70, 50 }, { 119, 79 } }
+                          << QVector<QPoint> { { 120, 20 }, { 20, 80 } };
+    QTest::newRow("rectangle") << shapeOf(ShapeType::Rect, QLine(20, 20, 120, 80)) << red
+                               << rectEdges << rectOutside;
+    QTest::newRow("rectangle dragged up and left")
+        << shapeOf(ShapeType::Rect, QLine(120, 80, 20, 20)) << red << rectEdges << rectOutside;
+    QTest::newRow("solid fill") << shapeOf(
+        ShapeType::Rect, QLine(20, 20, 120, 80), QPen(Qt::NoPen), QBrush(Qt::blue))
+                                << blue << QVector<QPoint> { { 70, 50 }, { 22, 22 }, { 118, 78 } }
+                                << QVector<QPoint> { { 70, 17 }, { 17, 50 }, { 123, 50 } };
+    QTest::newRow("no pen line") << shapeOf(ShapeType::Line, QLine(20, 20, 120, 80),
+        QPen(Qt::NoPen)) << red << QVector<QPoint>()
+                                 << QVector<QPoint> { { 70, 50 }, { 20, 20 } };
+
+    Shape square = shapeOf(ShapeType::RoundedRect, QLine(20, 20, 120, 80));
+    square.radiusX = square.radiusY = 0;
+    QTest::newRow("rounded, radius 0")
+        << square << red << (rectEdges + QVector<QPoint> { { 20, 20 }, { 120, 80 } })
+        << rectOutside;
+    Shape rounded = square;
+    rounded.radiusX = rounded.radiusY = 20;
+    QTest::newRow("rounded, radius 20")
+        << rounded << red << rectEdges
+        << (rectOutside + QVector<QPoint> { { 20, 20 }, { 120, 80 } });
+    Shape roundedUp = rounded;
+    roundedUp.x1 = 120, roundedUp.y1 = 80, roundedUp.x2 = 20, roundedUp.y2 = 20;
+    QTest::newRow("rounded dragged up and left")
+        << roundedUp << red << rectEdges << (rectOutside + QVector<QPoint> { { 20, 20 } });
+
+    // Both anchors describe the same ellipse: left 60, top 45, 80 by 60.
+    const QVector<QPoint> ellipseEdges = { { 60, 75 }, { 140, 75 }, { 100, 45 }, { 100, 105 } };
+    const QVector<QPoint> ellipseClear = { { 100, 75 }, { 63, 48 }, { 137, 102 }, { 150, 75 } };
+    QTest::newRow("ellipse from its centre")
+        << shapeOf(ShapeType::Ellipse, QLine(100, 75, 140, 105)) << red << ellipseEdges
+        << ellipseClear;
+    QTest::newRow("ellipse from its centre, dragged up and left") << shapeOf(ShapeType::Ellipse,
+        QLine(100, 75, 60, 45)) << red << ellipseEdges << ellipseClear;
+    Shape diagonal = shapeOf(ShapeType::Ellipse, QLine(60, 45, 140, 105));
+    diagonal.ellipseAnchor = EllipseAnchor::Diagonal;
+    QTest::newRow("ellipse across its diagonal") << diagonal << red << ellipseEdges << ellipseClear;
+    diagonal.x1 = 140, diagonal.y1 = 105, diagonal.x2 = 60, diagonal.y2 = 45;
+    QTest::newRow("ellipse across its diagonal, dragged up and left")
+        << diagonal << red << ellipseEdges << ellipseClear;
+
+    QTest::newRow("point at the second point")
+        << shapeOf(ShapeType::Point, QLine(10, 10, 50, 60), QPen(Qt::red, 6)) << red
+        << QVector<QPoint> { { 50, 60 } } << QVector<QPoint> { { 10, 10 }, { 56, 60 } };
+    QTest::newRow("none draws nothing")
+        << shapeOf(ShapeType::None, QLine(20, 20, 120, 80), QPen(Qt::red, 4), QBrush(Qt::red))
+        << red << QVector<QPoint>() << QVector<QPoint> { { 20, 20 }, { 70, 50 } };
+}
+
+void TestDrawWidget::painting()
+{
+    QFETCH(Shape, shape);
+    QFETCH(QColor, ink);
+    QFETCH(QVector<QPoint>, inked);
+    QFETCH(QVector<QPoint>, clear);
+
+    DrawWidget canvas;
+    const QColor background = paint(canvas).pixelColor(5, 5);
+    canvas.shapes << shape;
+    const QImage image = paint(canvas);
+    for (QPoint p : inked)
+        QVERIFY2(isNear(pixelAt(image, p), ink),
+            qPrintable(QStringLiteral("no ink at %1, %2").arg(p.x()).arg(p.y())));
+    for (QPoint p : clear)
+        QVERIFY2(pixelAt(image, p) == background,
+            qPrintable(QStringLiteral("ink at %1, %2").arg(p.x()).arg(p.y())));
+}
+
+void TestDrawWidget::previewNeedsBothPointsSet_data()
+{
+    QTest::addColumn<QLine>("points");
+    QTest::addColumn<bool>("painted");
+
+    QTest::newRow("both set") << QLine(20, 20, 120, 80) << true;
+    QTest::newRow("first point only half unset") << QLine(-1, 7, 120, 80) << true;
+    QTest::newRow("second point only half unset") << QLine(20, 20, 120, -1) << true;
+    QTest::newRow("first point unset") << QLine(-1, -1, 120, 80) << false;
+    QTest::newRow("second point unset") << QLine(20, 20, -1, -1) << false;
+}
+
+void TestDrawWidget::previewNeedsBothPointsSet()
+{
+    QFETCH(QLine, points);
+    QFETCH(bool, painted);
+
+    DrawWidget canvas;
+    canvas.current = shapeOf(ShapeType::Line, points);
+    QCOMPARE(isNear(paint(canvas).pixelColor(points.center()), red), painted);
+
+    // The list paints its entries whatever their points hold.
+    canvas.shapes << canvas.current;
+    canvas.current.type = ShapeType::None;
+    QVERIFY(isNear(paint(canvas).pixelColor(points.center()), red));
+}
+
+void TestDrawWidget::finishedShapeIsNotPaintedAgain()
+{
+    DrawWidget canvas;
+    canvas.resize(200, 150);
+    canvas.current.type = ShapeType::Rect;
+    canvas.current.pen = QPen(Qt::red, 4);
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 20, 20 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseMove, { 70, 50 }, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, { 120, 80 }, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(canvas.shapes.size(), 1);
+
+    // A new pen and another tool must not show up before anything is drawn with them.
+    canvas.current.type = ShapeType::Ellipse;
+    canvas.current.pen = QPen(Qt::blue, 8);
+    const QImage image = paint(canvas);
+    QVERIFY(isNear(image.pixelColor(70, 20), red));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(!isNear(image.pixelColor(x, y), blue, 100),
+                qPrintable(QStringLiteral("blue at %1, %2").arg(x).arg(y)));
+    }
+
+    // The next press of a non-point tool shows nothing until the first move.
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 150, 100 }, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!isNear(paint(canvas).pixelColor(150, 100), blue, 100));
+    sendMouse(&canvas, QEvent::MouseMove, { 170, 120 }, Qt::NoButton, Qt::LeftButton);
+    QVERIFY(isNear(paint(canvas).pixelColor(130, 100), blue));
+}
+
+void TestDrawWidget::noStrayMarkBeforeTheFirstDrag()
+{
+    DrawWidget canvas;
+    canvas.current.pen = QPen(Qt::red, 10);
+    canvas.current.type = ShapeType::Point;
+    const QImage image = paint(canvas);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x)
+            QVERIFY(!isNear(image.pixelColor(x, y), red, 100));
+    }
+}
+
+void TestDrawWidget::entriesKeepTheirPen()
+{
+    DrawWidget canvas;
+    canvas.current.type = ShapeType::Line;
+    canvas.current.pen = QPen(Qt::red, 3);
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 1, 1 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, { 9, 9 }, Qt::LeftButton, Qt::NoButton);
+    canvas.current.pen.setWidth(7);
+    canvas.current.pen.setColor(Qt::blue);
+    QCOMPARE(canvas.shapes.constFirst().pen, QPen(Qt::red, 3));
+}
+
+MIRVALE_TEST_MAIN(TestDrawWidget)
+#include "tst_drawwidget.moc"

@@ -1,0 +1,694 @@
+#include "drawwidget.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+using TestSupport::sendMouse;
+
+namespace {
+
+const char *const tips[] = {
+    "欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!",
+    "在画【线】或【点】时,画笔样式为【无】,画的线时看不到的哦!",
+    "在连续画【点】时,鼠标移动速度越快,点的布局就越稀疏!",
+    "选择该工具,往↖拖动为【圆形】,往↙拖动为【上下弧边矩形】,往↗拖动为【左右弧边矩形】,往↘拖动为"
+    "【圆角矩形】!",
+    "",
+    "选择画刷颜色,画刷样式不能选择【无】,否则无效果!",
+};
+
+QString tip(int number)
+{
+    return QString::fromUtf8(tips[number]);
+}
+
+const QStringList penLabels = { " 画笔颜色:", " 画笔粗细:", " 画笔样式:" };
+const QStringList brushLabels = { " 画刷颜色:", " 画刷样式:" };
+const QStringList radiusLabels = { " 圆角半径x:", " 圆角半径y:" };
+const QStringList anchorLabels = { " 圆首笔位置:" };
+const QStringList labelsOfTool[] = {
+    penLabels,
+    penLabels + brushLabels,
+    penLabels + brushLabels + radiusLabels,
+    penLabels + brushLabels + anchorLabels,
+    penLabels,
+};
+
+// The window as a user meets it, reached only through its widgets.
+struct Window
+{
+    Window()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TestSupport::takeDebugLines();
+    }
+
+    DrawWidget *canvas() const { return window.findChild<DrawWidget *>(QStringLiteral("widget")); }
+    QToolBar *toolBar(const char *name) const
+    {
+        return window.findChild<QToolBar *>(QLatin1String(name));
+    }
+    QList<QAction *> actions() const { return toolBar("mainToolBar")->actions(); }
+    QAction *tool(int index) const { return actions().at(index); }
+    QAction *undo() const { return actions().at(6); }
+    QAction *clear() const { return actions().at(7); }
+    QString message() const { return window.statusBar()->currentMessage(); }
+
+    QList<QWidget *> propertyWidgets() const
+    {
+        QList<QWidget *> widgets;
+        QToolBar *bar = toolBar("mainToolBar1");
+        for (QAction *action : bar->actions())
+            widgets << bar->widgetForAction(action);
+        return widgets;
+    }
+
+    QStringList propertyLabels() const
+    {
+        QStringList texts;
+        for (QWidget *widget : propertyWidgets()) {
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    // The box that follows the label with the given text, if that pair is shown.
+    template<typename Box> Box *box(const QString &labelText) const
+    {
+        const QList<QWidget *> widgets = propertyWidgets();
+        for (int i = 0; i + 1 < widgets.size(); ++i) {
+            auto *label = qobject_cast<QLabel *>(widgets.at(i));
+            if (label && label->text() == labelText)
+                return qobject_cast<Box *>(widgets.at(i + 1));
+        }
+        return nullptr;
+    }
+
+    QComboBox *combo(int pair) const { return box<QComboBox>(allLabels().at(pair)); }
+    QSpinBox *spin(int pair) const { return box<QSpinBox>(allLabels().at(pair)); }
+    static QStringList allLabels() { return penLabels + brushLabels + anchorLabels + radiusLabels; }
+
+    // A choice in a combo box as the box itself reports a user's choice.
+    void choose(int pair, int index) const
+    {
+        QComboBox *target = combo(pair);
+        QVERIFY(target);
+        target->setCurrentIndex(index);
+        emit target->activated(index);
+    }
+
+    void drag(QPoint from, QPoint to) const
+    {
+        sendMouse(canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(canvas(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        sendMouse(canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    MainWindow window;
+};
+
+enum Pair { PenColor, PenWidth, PenStyle, BrushColor, BrushStyle, Anchor, RadiusX, RadiusY };
+
+Shape shapeOfType(ShapeType type)
+{
+    Shape shape;
+    shape.type = type;
+    return shape;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::installMessageLog(); }
+    void cleanup() { VERIFY_NO_WARNINGS(); }
+
+    void startupFrame();
+    void iconsLoad_data();
+    void iconsLoad();
+    void destroyingTheWindowDeletesItsActions();
+    void unknownTipNumbersChangeNothing();
+
+    void selectingATool_data();
+    void selectingATool();
+    void switchingTools_data();
+    void switchingTools();
+    void uncheckingResetsEverything();
+    void toolBarHoldsOnlyTheShownPairs();
+    void tips_data();
+    void tips();
+
+    void freshBoxes();
+    void valuesSurviveToolChanges();
+    void radiusAndAnchorGroupsTakeTurns();
+    void colourReadBack_data();
+    void colourReadBack();
+    void editsReachOnlyTheNextShape();
+
+    void undo_data();
+    void undo();
+    void clear_data();
+    void clear();
+};
+
+void TestMainWindow::startupFrame()
+{
+    Window w;
+    QCOMPARE(w.window.geometry(), QRect(150, 150, 800, 600));
+    QCOMPARE(w.window.windowTitle(),
+        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:000000000"));
+    QVERIFY(w.window.menuBar()->actions().isEmpty());
+    QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar")), Qt::LeftToolBarArea);
+    QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar1")), Qt::RightToolBarArea);
+    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
+    QCOMPARE(w.message(), tip(0));
+    QCOMPARE(w.canvas()->current.type, ShapeType::None);
+
+    const QStringList texts = { "&直线、点", "&矩形", "&圆角矩形、圆、弧对边矩形", "&圆形",
+        "&点、自由画", QString(), "&撤消", "&清空" };
+    const QList<QAction *> actions = w.actions();
+    QCOMPARE(actions.size(), texts.size());
+    for (int i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        QCOMPARE(action->isSeparator(), i == 5);
+        if (i == 5)
+            continue;
+        QCOMPARE(action->text(), texts.at(i));
+        QCOMPARE(action->toolTip(), QString(texts.at(i)).remove(QLatin1Char('&')));
+        QCOMPARE(action->isCheckable(), i < 5);
+        QVERIFY(!action->isChecked());
+        QVERIFY(!action->icon().isNull());
+        QVERIFY(!action->icon().pixmap(24, 24).isNull());
+        QCOMPARE(action->shortcut(), i == 6 ? QKeySequence(QKeySequence::Undo) : QKeySequence());
+    }
+}
+
+void TestMainWindow::iconsLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("line") << "Line.png" << QSize(24, 24);
+    QTest::newRow("rectangle") << "Rect.png" << QSize(24, 16);
+    QTest::newRow("rounded rectangle") << "ElRect.png" << QSize(24, 24);
+    QTest::newRow("ellipse") << "El.png" << QSize(24, 24);
+    QTest::newRow("point") << "Point.png" << QSize(24, 24);
+    QTest::newRow("undo") << "Undo.png" << QSize(24, 24);
+    QTest::newRow("clear") << "clear.png" << QSize(24, 24);
+}
+
+void TestMainWindow::iconsLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    Window w; // registers the icons, as any program linking the library would
+    for (const QString &prefix : { QStringLiteral(":/png/"), QStringLiteral("://png/") }) {
+        const QImage image(prefix + name);
+        QCOMPARE(image.size(), size);
+        // Black ink with soft edges on a transparent ground.
+        int clear = 0, solid = 0, soft = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 0)
+                    QCOMPARE(pixel.rgb(), qRgb(0, 0, 0));
+                ++(pixel.alpha() == 0 ? clear : pixel.alpha() == 255 ? solid : soft);
+            }
+        }
+        QVERIFY(clear > 0);
+        QVERIFY(solid > 0);
+        QVERIFY(name == QLatin1String("Rect.png") || soft > 0);
+    }
+}
+
+void TestMainWindow::destroyingTheWindowDeletesItsActions()
+{
+    QList<QPointer<QAction>> actions;
+    {
+        Window w;
+        for (QAction *action : w.actions())
+            actions << action;
+    }
+    for (const QPointer<QAction> &action : actions)
+        QVERIFY(action.isNull());
+}
+
+void TestMainWindow::unknownTipNumbersChangeNothing()
+{
+    Window w;
+    for (int number : { -1, 6, 100 }) {
+        w.window.showTip(number);
+        QCOMPARE(w.message(), tip(0));
+    }
+    w.window.showTip(4);
+    QCOMPARE(w.message(), QString());
+}
+
+void TestMainWindow::selectingATool_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line") << 0 << tip(0);
+    QTest::newRow("rectangle") << 1 << tip(0);
+    QTest::newRow("rounded rectangle") << 2 << tip(3);
+    QTest::newRow("ellipse") << 3 << tip(0);
+    QTest::newRow("point") << 4 << tip(2);
+}
+
+void TestMainWindow::selectingATool()
+{
+    QFETCH(int, tool);
+    QFETCH(QString, message);
+    Window w;
+    w.tool(tool)->trigger();
+
+    QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.tool(i)->isChecked(), i == tool);
+    QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
+    QCOMPARE(w.message(), message);
+    QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
+
+    // The canvas is armed: a drag records a shape of the tool's kind.
+    w.drag({ 10, 10 }, { 60, 40 });
+    QVERIFY(!w.canvas()->shapes.isEmpty());
+    QCOMPARE(w.canvas()->shapes.constLast().type, ShapeType(tool + 1));
+}
+
+void TestMainWindow::switchingTools_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (int from = 0; from < 5; ++from) {
+        for (int to = 0; to < 5; ++to) {
+            if (from != to)
+                QTest::addRow("%d to %d", from, to) << from << to;
+        }
+    }
+}
+
+void TestMainWindow::switchingTools()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Window w;
+    w.tool(from)->trigger();
+    w.tool(to)->trigger();
+
+    QCOMPARE(TestSupport::takeDebugLines(),
+        QStringList(
+            { QStringLiteral("图形索引: %1").arg(from), QStringLiteral("图形索引: %1").arg(to) }));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w.tool(i)->isChecked(), i == to);
+    QCOMPARE(w.propertyLabels(), labelsOfTool[to]);
+    QCOMPARE(w.toolBar("mainToolBar1")->actions().size(), 2 * labelsOfTool[to].size());
+    QCOMPARE(w.canvas()->current.type, ShapeType(to + 1));
+}
+
+void TestMainWindow::uncheckingResetsEverything()
+{
+    Window w;
+    w.tool(3)->trigger();
+    w.spin(PenWidth)->setValue(4);
+    w.drag({ 10, 10 }, { 50, 50 });
+    w.canvas()->current.x1 = 3; // as left by a press
+    w.tool(3)->trigger();
+
+    QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: 3")));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!w.tool(i)->isChecked());
+    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
+    QCOMPARE(w.message(), tip(0));
+    const Shape &current = w.canvas()->current;
+    QCOMPARE(current.type, ShapeType::None);
+    QCOMPARE(QLine(current.x1, current.y1, current.x2, current.y2), QLine(-1, -1, -1, -1));
+    QCOMPARE(current.pen.width(), 4);
+    QCOMPARE(w.canvas()->shapes.size(), 1);
+
+    w.drag({ 10, 10 }, { 50, 50 });
+    QCOMPARE(w.canvas()->shapes.size(), 1);
+}
+
+void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
+{
+    Window w;
+    const int order[] = { 2, 3, 2, 0, 1, 3, 4, 2, 2, 1, 1, 0, 0, 3, 3 };
+    for (int tool : order) {
+        w.tool(tool)->trigger();
+        const int expected = w.tool(tool)->isChecked() ? 2 * labelsOfTool[tool].size() : 0;
+        QCOMPARE(w.toolBar("mainToolBar1")->actions().size(), expected);
+        QCOMPARE(w.propertyWidgets().count(nullptr), 0);
+    }
+}
+
+void TestMainWindow::tips_data()
+{
+    // Steps: "tN" clicks tool N, "sN" chooses pen style N, "cN" brush colour N,
+    // "bN" brush style N, "u" undo, "x" clear.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("message");
+
+    const auto steps = [](const char *text) {
+        return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    QTest::newRow("start-up") << steps("") << tip(0);
+    QTest::newRow("rectangle after rounded keeps tip 3") << steps("t2 t1") << tip(3);
+    QTest::newRow("ellipse after rounded keeps tip 3") << steps("t2 t3") << tip(3);
+    QTest::newRow("line after rectangle keeps the message") << steps("t2 t1 t0") << tip(3);
+    QTest::newRow("point first") << steps("t4") << tip(2);
+    QTest::newRow("no pen, then point") << steps("t0 s0 t4") << tip(1);
+    QTest::newRow("no pen under rectangle, then line") << steps("t1 s0 t0") << tip(1);
+    QTest::newRow("no pen under rectangle shows nothing") << steps("t2 s0") << tip(3);
+    QTest::newRow("solid line under line still warns") << steps("t0 s1") << tip(1);
+    QTest::newRow("any style under point warns") << steps("t4 s3") << tip(1);
+    QTest::newRow("no pen is not seen after a reset") << steps("t0 s0 t0 t4") << tip(2);
+    QTest::newRow("no pen is not seen after undo") << steps("t0 s0 u t0") << tip(0);
+    QTest::newRow("brush colour without a style") << steps("t1 c5") << tip(5);
+    QTest::newRow("brush colour with a style") << steps("t1 b1 c5") << tip(0);
+    QTest::newRow("brush none item without a style") << steps("t3 c0") << tip(5);
+    QTest::newRow("unchecking brings tip 0 back") << steps("t2 t2") << tip(0);
+    QTest::newRow("undo brings tip 0 back") << steps("t4 u") << tip(0);
+    QTest::newRow("clear brings tip 0 back") << steps("t2 x") << tip(0);
+}
+
+void TestMainWindow::tips()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, message);
+    Window w;
+    for (const QString &step : steps) {
+        const int n = step.mid(1).toInt();
+        switch (step.at(0).toLatin1()) {
+        case 't':
+            w.tool(n)->trigger();
+            break;
+        case 's':
+            w.choose(PenStyle, n);
+            break;
+        case 'c':
+            w.choose(BrushColor, n);
+            break;
+        case 'b':
+            w.choose(BrushStyle, n);
+            break;
+        case 'u':
+            w.undo()->trigger();
+            break;
+        case 'x':
+            w.clear()->trigger();
+            break;
+        }
+    }
+    QCOMPARE(w.message(), message);
+}
+
+void TestMainWindow::freshBoxes()
+{
+    Window w;
+    w.tool(2)->trigger();
+
+    QComboBox *penColor = w.combo(PenColor);
+    QCOMPARE(penColor->count(), 148);
+    QCOMPARE(penColor->currentIndex(), 7);
+    QCOMPARE(penColor->iconSize(), QSize(70, 20));
+    QCOMPARE(penColor->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+    for (int i = 0; i < penColor->count(); ++i) {
+        QVERIFY(penColor->itemText(i).isEmpty());
+        QVERIFY(!penColor->itemIcon(i).isNull());
+    }
+
+    QSpinBox *penWidth = w.spin(PenWidth);
+    QCOMPARE(penWidth->value(), 1);
+    QCOMPARE(penWidth->suffix(), QStringLiteral("px"));
+    QCOMPARE(penWidth->minimum(), 1);
+    QCOMPARE(penWidth->maximum(), 99);
+
+    const QStringList penStyles = { "无", "实线", "虚线", "点线", "划点线", "划点点线" };
+    QComboBox *penStyle = w.combo(PenStyle);
+    QCOMPARE(penStyle->count(), penStyles.size());
+    for (int i = 0; i < penStyles.size(); ++i)
+        QCOMPARE(penStyle->itemText(i), penStyles.at(i));
+    QCOMPARE(penStyle->currentIndex(), 1);
+
+    QComboBox *brushColor = w.combo(BrushColor);
+    QCOMPARE(brushColor->count(), 149);
+    QCOMPARE(brushColor->itemText(0), QStringLiteral("无"));
+    QVERIFY(brushColor->itemIcon(0).isNull());
+    QCOMPARE(brushColor->currentIndex(), 0);
+
+    const QStringList brushStyles = { "无", "固体图案", "DENSE1模式", "DENSE2模式", "DENSE3模式",
+        "DENSE4模式", "DENSE5模式", "DENSE6模式", "DENSE7模式", "横线模式", "纵线模式",
+        "纵横交叉模式", "斜线模式", "反斜线模式", "斜线交叉模式" };
+    QComboBox *brushStyle = w.combo(BrushStyle);
+    QCOMPARE(brushStyle->count(), brushStyles.size());
+    for (int i = 0; i < brushStyles.size(); ++i)
+        QCOMPARE(brushStyle->itemText(i), brushStyles.at(i));
+    QCOMPARE(brushStyle->currentIndex(), 0);
+
+    for (Pair radius : { RadiusX, RadiusY }) {
+        QSpinBox *box = w.spin(radius);
+        QCOMPARE(box->value(), 9);
+        QCOMPARE(box->suffix(), QStringLiteral("px"));
+        QCOMPARE(box->minimum(), 0);
+        QCOMPARE(box->maximum(), 99);
+    }
+
+    w.tool(3)->trigger();
+    QComboBox *anchor = w.combo(Anchor);
+    QCOMPARE(anchor->count(), 2);
+    QCOMPARE(anchor->itemText(0), QStringLiteral("圆心"));
+    QCOMPARE(anchor->itemText(1), QStringLiteral("对角"));
+    QCOMPARE(anchor->currentIndex(), 0);
+
+    // Building the boxes leaves the canvas's template as it started.
+    const Shape &current = w.canvas()->current;
+    QCOMPARE(current.pen, QPen());
+    QCOMPARE(current.brush, QBrush());
+    QCOMPARE(current.ellipseAnchor, EllipseAnchor::Center);
+    QCOMPARE(current.radiusX, 9);
+    QCOMPARE(current.radiusY, 9);
+}
+
+void TestMainWindow::valuesSurviveToolChanges()
+{
+    Window w;
+    w.tool(1)->trigger();
+    w.spin(PenWidth)->setValue(5);
+    w.choose(PenColor, 119);
+    w.choose(PenStyle, 2);
+    w.choose(BrushColor, 10);
+    w.choose(BrushStyle, 4);
+    w.tool(0)->trigger(); // the brush pairs go
+    QVERIFY(!w.combo(BrushStyle));
+    w.tool(0)->trigger(); // and so do the pen pairs
+    w.undo()->trigger();
+    w.clear()->trigger();
+
+    // The rebuilt width box writes its value back through its handler.
+    w.canvas()->current.pen.setWidth(3);
+    w.tool(2)->trigger();
+    QCOMPARE(w.spin(PenWidth)->value(), 5);
+    QCOMPARE(w.canvas()->current.pen.width(), 5);
+    QCOMPARE(w.combo(PenColor)->currentIndex(), 119);
+    QCOMPARE(w.combo(PenStyle)->currentIndex(), 2);
+    QCOMPARE(w.combo(BrushColor)->currentIndex(), 10);
+    QCOMPARE(w.combo(BrushStyle)->currentIndex(), 4);
+    QCOMPARE(w.propertyLabels(), labelsOfTool[2]);
+}
+
+void TestMainWindow::radiusAndAnchorGroupsTakeTurns()
+{
+    Window w;
+    w.tool(3)->trigger();
+    w.choose(Anchor, 1);
+    QCOMPARE(w.canvas()->current.ellipseAnchor, EllipseAnchor::Diagonal);
+
+    w.tool(2)->trigger();
+    QCOMPARE(w.propertyLabels(), labelsOfTool[2]);
+    w.spin(RadiusX)->setValue(0);
+    w.spin(RadiusY)->setValue(30);
+    QCOMPARE(w.canvas()->current.radiusX, 0);
+    QCOMPARE(w.canvas()->current.radiusY, 30);
+
+    w.tool(3)->trigger();
+    QCOMPARE(w.propertyLabels(), labelsOfTool[3]);
+    QCOMPARE(w.combo(Anchor)->currentIndex(), 1);
+
+    // Restoring a radius does not run its handler.
+    w.canvas()->current.radiusX = 5;
+    w.tool(2)->trigger();
+    QCOMPARE(w.spin(RadiusX)->value(), 0);
+    QCOMPARE(w.spin(RadiusY)->value(), 30);
+    QCOMPARE(w.canvas()->current.radiusX, 5);
+}
+
+void TestMainWindow::colourReadBack_data()
+{
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QColor>("color");
+
+    const struct
+    {
+        const char *name;
+        int position;
+        QColor color;
+    } swatches[] = {
+        { "aliceblue", 0, QColor(240, 248, 255) },
+        { "black", 7, QColor(0, 0, 0) },
+        { "red", 119, QColor(255, 0, 0) },
+        { "white", 144, QColor(255, 255, 255) },
+        { "yellowgreen", 147, QColor(154, 205, 50) },
+        { "transparent", 140, QColor(0, 0, 0, 0) },
+    };
+    for (const auto &swatch : swatches) {
+        QTest::addRow("pen %s", swatch.name) << int(PenColor) << swatch.position << swatch.color;
+        QTest::addRow("brush %s", swatch.name)
+            << int(BrushColor) << swatch.position + 1 << swatch.color;
+    }
+}
+
+void TestMainWindow::colourReadBack()
+{
+    QFETCH(int, pair);
+    QFETCH(int, index);
+    QFETCH(QColor, color);
+    Window w;
+    w.tool(1)->trigger();
+    w.choose(pair, index);
+    const Shape &current = w.canvas()->current;
+    QCOMPARE((pair == PenColor ? current.pen.color() : current.brush.color()).rgba(), color.rgba());
+
+    // "无" has no swatch to read: the brush keeps the colour it had.
+    if (pair == BrushColor) {
+        w.choose(BrushColor, 0);
+        QCOMPARE(current.brush.color().rgba(), color.rgba());
+    }
+}
+
+void TestMainWindow::editsReachOnlyTheNextShape()
+{
+    Window w;
+    w.tool(1)->trigger();
+    w.choose(PenColor, 119); // red
+    w.spin(PenWidth)->setValue(6);
+    w.choose(PenStyle, 2);
+    w.choose(BrushColor, 10); // blue
+    w.choose(BrushStyle, 1);
+    w.drag({ 20, 20 }, { 120, 80 });
+
+    w.tool(2)->trigger();
+    w.spin(RadiusX)->setValue(3);
+    w.spin(RadiusY)->setValue(4);
+    w.tool(3)->trigger();
+    w.choose(Anchor, 1);
+    w.choose(PenColor, 9);
+    w.spin(PenWidth)->setValue(2);
+    w.choose(PenStyle, 5);
+    w.choose(BrushStyle, 14);
+    w.drag({ 200, 200 }, { 260, 240 });
+
+    const QList<Shape> &shapes = w.canvas()->shapes;
+    QCOMPARE(shapes.size(), 2);
+    const Shape &rect = shapes.at(0);
+    QCOMPARE(rect.type, ShapeType::Rect);
+    QCOMPARE(rect.pen, QPen(QBrush(QColor(255, 0, 0)), 6, Qt::DashLine));
+    QCOMPARE(rect.brush, QBrush(QColor(0, 0, 255), Qt::SolidPattern));
+    QCOMPARE(rect.radiusX, 9);
+    QCOMPARE(rect.ellipseAnchor, EllipseAnchor::Center);
+
+    const Shape &ellipse = shapes.at(1);
+    QCOMPARE(ellipse.type, ShapeType::Ellipse);
+    QCOMPARE(ellipse.pen, QPen(QBrush(QColor(0, 0, 255)), 2, Qt::DashDotDotLine));
+    QCOMPARE(ellipse.brush, QBrush(QColor(0, 0, 255), Qt::DiagCrossPattern));
+    QCOMPARE(ellipse.ellipseAnchor, EllipseAnchor::Diagonal);
+    QCOMPARE(ellipse.radiusX, 3);
+    QCOMPARE(ellipse.radiusY, 4);
+
+    // The filled rectangle shows on the canvas in its own colours.
+    const QImage image = w.canvas()->grab().toImage();
+    QVERIFY(TestSupport::isNear(image.pixelColor(70, 50), QColor(0, 0, 255)));
+}
+
+void TestMainWindow::undo_data()
+{
+    QTest::addColumn<QList<Shape>>("drawing");
+    QTest::addColumn<QList<int>>("sizesAfterEachUndo");
+
+    const Shape line = shapeOfType(ShapeType::Line);
+    const Shape rect = shapeOfType(ShapeType::Rect);
+    const Shape point = shapeOfType(ShapeType::Point);
+    QTest::newRow("empty") << QList<Shape>() << QList<int> { 0, 0 };
+    QTest::newRow("line and 25 points")
+        << (QList<Shape> { line } + QVector<Shape>(25, point).toList())
+        << QList<int> { 16, 6, 1, 0 };
+    QTest::newRow("rectangle and 10 points")
+        << (QList<Shape> { rect } + QVector<Shape>(10, point).toList()) << QList<int> { 1, 0 };
+    QTest::newRow("strokes of 4 and 3 points")
+        << QVector<Shape>(7, point).toList() << QList<int> { 0 };
+    QTest::newRow("points before a rectangle")
+        << QList<Shape> { point, point, point, rect } << QList<int> { 3, 0 };
+    QTest::newRow("each kind") << QList<Shape> { shapeOfType(ShapeType::Ellipse), line, rect,
+        shapeOfType(ShapeType::RoundedRect) }
+                               << QList<int> { 3, 2, 1, 0 };
+}
+
+void TestMainWindow::undo()
+{
+    QFETCH(QList<Shape>, drawing);
+    QFETCH(QList<int>, sizesAfterEachUndo);
+    Window w;
+    w.canvas()->shapes = drawing;
+    for (int size : sizesAfterEachUndo) {
+        w.tool(4)->trigger();
+        w.undo()->trigger();
+        QCOMPARE(w.canvas()->shapes.size(), size);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!w.tool(i)->isChecked());
+        QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
+        QCOMPARE(w.canvas()->current.type, ShapeType::None);
+        QCOMPARE(w.message(), tip(0));
+    }
+}
+
+void TestMainWindow::clear_data()
+{
+    QTest::addColumn<int>("shapes");
+    QTest::newRow("empty drawing") << 0;
+    QTest::newRow("full drawing") << 300;
+}
+
+void TestMainWindow::clear()
+{
+    QFETCH(int, shapes);
+    Window w;
+    w.tool(1)->trigger();
+    for (int i = 0; i < shapes; ++i)
+        w.drag({ i % 200, 10 }, { 300, 200 });
+    w.tool(4)->trigger();
+    w.clear()->trigger();
+
+    QVERIFY(w.canvas()->shapes.isEmpty());
+    QCOMPARE(w.canvas()->current.type, ShapeType::None);
+    QVERIFY(!w.tool(4)->isChecked());
+    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
+    QCOMPARE(w.message(), tip(0));
+    w.drag({ 10, 10 }, { 50, 50 });
+    QVERIFY(w.canvas()->shapes.isEmpty());
+}
+
+MIRVALE_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
