@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the tool bar icons into resources/png.
+"""Draws the tool bar icons into resources/png and the application icon into
+resources/icons.
 
 Each icon is a coverage function over the image plane, sampled 8 x 8 times per
 pixel for soft edges, and written as an 8-bit grey-plus-alpha PNG: black ink
@@ -32,6 +33,84 @@ def write_png(path, width, height, alpha):
         out.write(chunk(b"IHDR", header))
         out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
         out.write(chunk(b"IEND", b""))
+
+
+def write_rgba_png(path, size, pixels):
+    rows = bytearray()
+    for row in pixels:
+        rows.append(0)
+        for rgba in row:
+            rows += bytes(rgba)
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def render_layers(size, layers, samples=4):
+    """Paints (coverage function, colour) layers over each other on a unit square."""
+    pixels = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = a = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) / size
+                    y = (py + (sy + 0.5) / samples) / size
+                    colour = None
+                    for inside, rgb in layers:
+                        if inside(x, y):
+                            colour = rgb
+                    if colour is not None:
+                        r += colour[0]
+                        g += colour[1]
+                        b += colour[2]
+                        a += 1
+            n = samples * samples
+            if a:
+                row.append((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def application_icon():
+    """A white drawing board with a red ellipse, a blue rectangle and a stroke."""
+
+    def board(x, y):
+        r = 0.12
+        cx = min(max(x, 0.04 + r), 0.96 - r)
+        cy = min(max(y, 0.04 + r), 0.96 - r)
+        return math.hypot(x - cx, y - cy) <= r
+
+    def board_inside(x, y):
+        r = 0.08
+        cx = min(max(x, 0.1 + r), 0.9 - r)
+        cy = min(max(y, 0.1 + r), 0.9 - r)
+        return math.hypot(x - cx, y - cy) <= r
+
+    def rectangle(x, y):
+        outer = 0.18 <= x <= 0.62 and 0.2 <= y <= 0.56
+        inner = 0.24 <= x <= 0.56 and 0.26 <= y <= 0.5
+        return outer and not inner
+
+    def ellipse(x, y):
+        return ((x - 0.6) / 0.24) ** 2 + ((y - 0.62) / 0.18) ** 2 <= 1
+
+    def stroke(x, y):
+        return segment_distance(x, y, 0.2, 0.82, 0.82, 0.26) <= 0.035
+
+    return [(board, (40, 40, 48)), (board_inside, (255, 255, 255)), (ellipse, (226, 60, 50)),
+            (rectangle, (40, 100, 220)), (stroke, (30, 30, 30))]
 
 
 def render(width, height, inside):
@@ -154,6 +233,11 @@ def main():
     os.makedirs(target, exist_ok=True)
     for name, width, height, shape in ICONS:
         write_png(os.path.join(target, name), width, height, render(width, height, shape))
+    apps = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
+    os.makedirs(apps, exist_ok=True)
+    for size in (48, 128):
+        write_rgba_png(os.path.join(apps, "mirvale-%d.png" % size), size,
+                       render_layers(size, application_icon()))
 
 
 if __name__ == "__main__":

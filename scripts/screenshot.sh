@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: draws a sample picture with the window's own
+# tools and saves the window, rendered off screen with the CJK font.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh build
+cmake -S . -B build >/dev/null
+cmake --build build --target make_screenshot -j"$(nproc)"
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime build/docs/make_screenshot docs/screenshot.png
+echo "wrote docs/screenshot.png"
