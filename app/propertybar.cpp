@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -192,11 +193,18 @@ void MainWindow::removeToolBarWidget(QWidget *widget)
 void MainWindow::fillColorSwatches(QComboBox *box)
 {
     const QStringList names = QColor::colorNames();
+    QList<QStandardItem *> swatches;
+    swatches.reserve(names.size());
     for (const QString &name : names) {
         QPixmap swatch(70, 20);
         swatch.fill(QColor(name));
-        box->insertItem(box->count(), QIcon(swatch), QString());
+        swatches << new QStandardItem(QIcon(swatch), QString());
     }
+    // One insertion for all of them: the box then updates itself once, not
+    // once per swatch, which made up most of the cost of selecting a tool.
+    auto *model = qobject_cast<QStandardItemModel *>(box->model());
+    Q_ASSERT(model);
+    model->invisibleRootItem()->appendRows(swatches);
     box->setIconSize(QSize(70, 20));
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }

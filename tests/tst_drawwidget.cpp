@@ -81,6 +81,7 @@ private slots:
     void finishedShapeIsNotPaintedAgain();
     void noStrayMarkBeforeTheFirstDrag();
     void entriesKeepTheirPen();
+    void aBurstOfMovesCostsOnePaint();
 
 private:
     QImage paint(DrawWidget &canvas);
@@ -376,6 +377,34 @@ void TestDrawWidget::entriesKeepTheirPen()
     canvas.current.pen.setWidth(7);
     canvas.current.pen.setColor(Qt::blue);
     QCOMPARE(canvas.shapes.constFirst().pen, QPen(Qt::red, 3));
+}
+
+void TestDrawWidget::aBurstOfMovesCostsOnePaint()
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    DrawWidget canvas;
+    canvas.resize(200, 150);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    QApplication::processEvents();
+    canvas.installEventFilter(&counter);
+
+    canvas.current.type = ShapeType::Point;
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 5, 5 }, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 0; i < 100; ++i)
+        sendMouse(&canvas, QEvent::MouseMove, { 10 + i, 20 }, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(counter.paints, 0);
+    QApplication::processEvents();
+    QCOMPARE(counter.paints, 1);
+    QCOMPARE(canvas.shapes.size(), 101);
 }
 
 MIRVALE_TEST_MAIN(TestDrawWidget)

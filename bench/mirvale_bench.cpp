@@ -1,0 +1,636 @@
+// Measures the canvas's painting against the same QPainter calls issued from
+// a plain array, the cost of a free-hand move event as the drawing grows, the
+// heap taken per shape, a tool switch against making its swatches alone, and
+// start-up against a bare Qt window. Each ratio comes from runs of the two
+// sides interleaved in one process, as medians of several repetitions.
+//
+//   mirvale_bench [--smoke] [--only paint|move|memory|tool|startup|callgrind]
+//                 [--output FILE] [--probe PATH]
+//   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
+
+#include "drawwidget.h"
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+struct Options
+{
+    bool smoke = false;
+    QString only;
+    QString output;
+    QString probe;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+qint64 nanoseconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed();
+}
+
+// Runs the two sides in turns, so both see the same state of the machine.
+QPair<double, double> interleaved(
+    int repetitions, const std::function<void()> &ours, const std::function<void()> &baseline)
+{
+    std::vector<double> a, b;
+    ours();
+    baseline();
+    for (int i = 0; i < repetitions; ++i) {
+        if (i % 2) {
+            a.push_back(double(nanoseconds(ours)));
+            b.push_back(double(nanoseconds(baseline)));
+        } else {
+            b.push_back(double(nanoseconds(baseline)));
+            a.push_back(double(nanoseconds(ours)));
+        }
+    }
+    return { median(a), median(b) };
+}
+
+// A small deterministic generator, so every run paints the same drawing.
+struct Random
+{
+    quint32 state = 12345;
+    int next(int bound)
+    {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % quint32(bound));
+    }
+};
+
+enum class Kind {
+    Point1,
+    Point5,
+    Line,
+    Rect,
+    FilledRect,
+    RoundedRect,
+    EllipseCenter,
+    EllipseDiagonal,
+    Mixed
+};
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Point1:
+        return "points 1 px";
+    case Kind::Point5:
+        return "points 5 px";
+    case Kind::Line:
+        return "lines";
+    case Kind::Rect:
+        return "rectangles";
+    case Kind::FilledRect:
+        return "filled rectangles";
+    case Kind::RoundedRect:
+        return "rounded rectangles";
+    case Kind::EllipseCenter:
+        return "ellipses, centre";
+    case Kind::EllipseDiagonal:
+        return "ellipses, diagonal";
+    case Kind::Mixed:
+        return "mixed with strokes";
+    }
+    return "";
+}
+
+// Builds a drawing the way the mouse handlers do: every entry is a copy of
+// one template, so entries share its pen and brush.
+QList<Shape> makeDrawing(Kind kind, int count, QSize area)
+{
+    Random random;
+    QList<Shape> shapes;
+    shapes.reserve(count);
+    Shape current;
+    current.pen = QPen(QColor(30, 60, 200), 2);
+    current.brush = QBrush(QColor(200, 220, 80), Qt::NoBrush);
+    const auto place = [&](Shape &shape, int reach) {
+        shape.x1 = random.next(area.width());
+        shape.y1 = random.next(area.height());
+        shape.x2 = shape.x1 + random.next(2 * reach) - reach;
+        shape.y2 = shape.y1 + random.next(2 * reach) - reach;
+    };
+    const Kind kinds[] = { Kind::Line, Kind::Rect, Kind::FilledRect, Kind::RoundedRect,
+        Kind::EllipseCenter, Kind::EllipseDiagonal };
+    while (shapes.size() < count) {
+        Kind now = kind;
+        if (kind == Kind::Mixed) {
+            // One in four is a free-hand stroke of twenty points.
+            if (random.next(4) == 0) {
+                Shape point = current;
+                point.type = ShapeType::Point;
+                point.pen = QPen(QColor(200, 40, 40), 3);
+                place(point, 40);
+                for (int i = 0; i < 20 && shapes.size() < count; ++i) {
+                    point.x2 += random.next(7) - 3;
+                    point.y2 += random.next(7) - 3;
+                    shapes.append(point);
+                }
+                continue;
+            }
+            now = kinds[random.next(6)];
+        }
+        Shape shape = current;
+        switch (now) {
+        case Kind::Point1:
+        case Kind::Point5:
+            shape.type = ShapeType::Point;
+            shape.pen.setWidth(now == Kind::Point1 ? 1 : 5);
+            break;
+        case Kind::Line:
+            shape.type = ShapeType::Line;
+            break;
+        case Kind::Rect:
+            shape.type = ShapeType::Rect;
+            break;
+        case Kind::FilledRect:
+            shape.type = ShapeType::Rect;
+            shape.brush.setStyle(Qt::SolidPattern);
+            break;
+        case Kind::RoundedRect:
+            shape.type = ShapeType::RoundedRect;
+            break;
+        case Kind::EllipseCenter:
+            shape.type = ShapeType::Ellipse;
+            break;
+        case Kind::EllipseDiagonal:
+            shape.type = ShapeType::Ellipse;
+            shape.ellipseAnchor = EllipseAnchor::Diagonal;
+            break;
+        case Kind::Mixed:
+            break;
+        }
+        place(shape, 60);
+        shapes.append(shape);
+    }
+    return shapes;
+}
+
+// The baseline's record: the geometry as QPainter takes it, worked out in
+// advance, with the same pen and brush values.
+struct RawShape
+{
+    ShapeType type;
+    QRect rect;
+    QRectF rectF;
+    QLine line;
+    QPoint point;
+    QPen pen;
+    QBrush brush;
+    qreal radiusX;
+    qreal radiusY;
+};
+
+std::vector<RawShape> toRaw(const QList<Shape> &shapes)
+{
+    std::vector<RawShape> raw;
+    raw.reserve(size_t(shapes.size()));
+    for (const Shape &s : shapes) {
+        const int dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        RawShape r { s.type, QRect(s.x1, s.y1, dx, dy), QRectF(s.x1, s.y1, dx, dy),
+            QLine(s.x1, s.y1, s.x2, s.y2), QPoint(s.x2, s.y2), s.pen, s.brush, qreal(s.radiusX),
+            qreal(s.radiusY) };
+        if (s.type == ShapeType::Ellipse && s.ellipseAnchor == EllipseAnchor::Center)
+            r.rect = QRect(s.x1 - dx, s.y1 - dy, 2 * dx, 2 * dy);
+        raw.push_back(r);
+    }
+    return raw;
+}
+
+Q_NEVER_INLINE void paintOurs(DrawWidget &canvas, QImage &image)
+{
+    canvas.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+Q_NEVER_INLINE void paintRaw(const std::vector<RawShape> &shapes, QImage &image)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const RawShape &s : shapes) {
+        painter.setPen(s.pen);
+        painter.setBrush(s.brush);
+        switch (s.type) {
+        case ShapeType::Line:
+            painter.drawLine(s.line);
+            break;
+        case ShapeType::Rect:
+            painter.drawRect(s.rect);
+            break;
+        case ShapeType::RoundedRect:
+            painter.drawRoundedRect(s.rectF, s.radiusX, s.radiusY, Qt::AbsoluteSize);
+            break;
+        case ShapeType::Ellipse:
+            painter.drawEllipse(s.rect);
+            break;
+        case ShapeType::Point:
+            painter.drawPoint(s.point);
+            break;
+        case ShapeType::None:
+            break;
+        }
+    }
+}
+
+struct Row
+{
+    QString name;
+    QString ours;
+    QString baseline;
+    QString ratio;
+    QString target;
+    bool met;
+};
+
+QString ms(double ns)
+{
+    return QString::number(ns / 1e6, 'f', 3) + QStringLiteral(" ms");
+}
+
+class Bench
+{
+public:
+    explicit Bench(const Options &chosen)
+        : options(chosen)
+    {
+        window.show();
+        QApplication::processEvents();
+        canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+    }
+
+    void paintRows();
+    void moveEventRows();
+    void memoryRows();
+    void toolSwitchRow();
+    void startupRow();
+    void callgrindRow();
+    int report();
+
+private:
+    void sendMove(QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    }
+
+    Options options;
+    MainWindow window;
+    DrawWidget *canvas = nullptr;
+    std::vector<Row> rows;
+    double worstPaintRatio = 0;
+};
+
+void Bench::paintRows()
+{
+    const QSize area = canvas->size();
+    const QList<int> counts
+        = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 10000, 100000 };
+    for (int count : counts) {
+        for (Kind kind : { Kind::Point1, Kind::Point5, Kind::Line, Kind::Rect, Kind::FilledRect,
+                 Kind::RoundedRect, Kind::EllipseCenter, Kind::EllipseDiagonal, Kind::Mixed }) {
+            canvas->shapes = makeDrawing(kind, count, area);
+            canvas->current.type = ShapeType::None;
+            const std::vector<RawShape> raw = toRaw(canvas->shapes);
+            QImage image(area, QImage::Format_ARGB32_Premultiplied);
+            const int repetitions = options.smoke ? 1 : count >= 100000 ? 5 : 9;
+            const auto times = interleaved(
+                repetitions,
+                [&] {
+                    image.fill(Qt::transparent);
+                    paintOurs(*canvas, image);
+                },
+                [&] {
+                    image.fill(Qt::transparent);
+                    paintRaw(raw, image);
+                });
+            const double ratio = times.first / times.second;
+            const bool judged = count >= 10000;
+            if (judged)
+                worstPaintRatio = std::max(worstPaintRatio, ratio);
+            rows.push_back(
+                { QStringLiteral("paint %1 × %2").arg(count).arg(QLatin1String(kindName(kind))),
+                    ms(times.first), ms(times.second), QString::number(ratio, 'f', 3),
+                    judged ? QStringLiteral("≤ 1.05") : QString(), !judged || ratio <= 1.05 });
+        }
+    }
+    canvas->shapes.clear();
+}
+
+void Bench::moveEventRows()
+{
+    canvas->current.type = ShapeType::Point;
+    canvas->current.x1 = canvas->current.y1 = 10;
+    const int batch = options.smoke ? 100 : 2000;
+    const auto cost = [&](int drawing) {
+        return [this, drawing, batch] {
+            Q_UNUSED(drawing)
+            for (int i = 0; i < batch; ++i)
+                sendMove(QPoint(20 + i % 300, 30 + i % 200));
+        };
+    };
+    const QList<Shape> small = makeDrawing(Kind::Point1, 1000, canvas->size());
+    const QList<Shape> large
+        = makeDrawing(Kind::Point1, options.smoke ? 2000 : 100000, canvas->size());
+    std::vector<double> atSmall, atLarge;
+    for (int rep = 0; rep < (options.smoke ? 1 : 15); ++rep) {
+        canvas->shapes = small;
+        QApplication::processEvents();
+        atSmall.push_back(double(nanoseconds(cost(1000))) / batch);
+        canvas->shapes = large;
+        QApplication::processEvents();
+        atLarge.push_back(double(nanoseconds(cost(100000))) / batch);
+    }
+    const double ratio = median(atLarge) / median(atSmall);
+    rows.push_back({ QStringLiteral("free-hand move event, 100,000 vs 1,000 entries"),
+        QString::number(median(atLarge), 'f', 0) + QStringLiteral(" ns"),
+        QString::number(median(atSmall), 'f', 0) + QStringLiteral(" ns"),
+        QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.2"), ratio <= 1.2 });
+
+    // Repaints are requested, not made: a burst of moves costs one paint.
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    canvas->shapes.clear();
+    QApplication::processEvents();
+    canvas->installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i)
+        sendMove(QPoint(50 + i, 60));
+    QApplication::processEvents();
+    canvas->removeEventFilter(&counter);
+    rows.push_back({ QStringLiteral("paints after 100 moves between two event-loop passes"),
+        QString::number(counter.paints), QStringLiteral("1"), QString(), QStringLiteral("= 1"),
+        counter.paints == 1 });
+    canvas->shapes.clear();
+    canvas->current.type = ShapeType::None;
+}
+
+void Bench::memoryRows()
+{
+    const int count = options.smoke ? 10000 : 1000000;
+    // The canvas is hidden here: only the entries' cost is wanted, not the paints.
+    DrawWidget hidden;
+    hidden.current.type = ShapeType::Point;
+    hidden.current.pen = QPen(Qt::blue, 3);
+    const auto perShape = [&](bool changePen) {
+        hidden.shapes = QList<Shape>();
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < count; ++i) {
+            if (changePen)
+                hidden.current.pen = QPen(QColor::fromRgb(quint32(i)), 1 + i % 5);
+            QMouseEvent event(QEvent::MouseMove, QPointF(i % 500, i % 400), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&hidden, &event);
+        }
+        const size_t after = mallinfo2().uordblks;
+        return double(after - before) / count;
+    };
+    const double shared = perShape(false);
+    rows.push_back({ QStringLiteral("heap per shape at %1 shapes, shared pen").arg(count),
+        QString::number(shared, 'f', 1) + QStringLiteral(" B"), QString(), QString(),
+        QStringLiteral("≤ 80 B"), shared <= 80 });
+    const double own = perShape(true);
+    rows.push_back(
+        { QStringLiteral("heap per shape at %1 shapes, pen changed every shape").arg(count),
+            QString::number(own, 'f', 1) + QStringLiteral(" B"), QString(), QString(), QString(),
+            true });
+    hidden.shapes = QList<Shape>();
+}
+
+void Bench::toolSwitchRow()
+{
+    QAction *rect = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(1);
+    const QStringList names = QColor::colorNames();
+    std::vector<double> ours, baseline;
+    const int repetitions = options.smoke ? 1 : 21;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        ours.push_back(double(nanoseconds([&] { rect->trigger(); })));
+        rect->trigger();
+        QApplication::processEvents();
+        baseline.push_back(double(nanoseconds([&] {
+            // Pen box and brush box: 148 swatches each, 297 items with the brush box's "无".
+            QList<QIcon> icons;
+            for (int box = 0; box < 2; ++box) {
+                for (const QString &name : names) {
+                    QPixmap swatch(70, 20);
+                    swatch.fill(QColor(name));
+                    icons << QIcon(swatch);
+                }
+            }
+        })));
+    }
+    const double ratio = median(ours) / median(baseline);
+    rows.push_back({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(ours)),
+        ms(median(baseline)), QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.5"),
+        ratio <= 1.5 });
+}
+
+void Bench::startupRow()
+{
+    if (options.probe.isEmpty())
+        return;
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const auto launch = [&](const QStringList &arguments) {
+        return [&, arguments] {
+            QProcess probe;
+            probe.setProcessEnvironment(environment);
+            probe.start(options.probe, arguments);
+            probe.waitForFinished(30000);
+        };
+    };
+    const auto times
+        = interleaved(options.smoke ? 1 : 21, launch({}), launch({ QStringLiteral("--plain") }));
+    const double ratio = times.first / times.second;
+    rows.push_back({ QStringLiteral("start-up to first paint (offscreen)"), ms(times.first),
+        ms(times.second), QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.2"), ratio <= 1.2 });
+}
+
+void Bench::callgrindRow()
+{
+    if (options.smoke || QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty())
+        return;
+    QTemporaryDir dir;
+    const auto count = [&](const QString &side) -> double {
+        const QString out = dir.filePath(side + QStringLiteral(".callgrind"));
+        QProcess valgrind;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        valgrind.setProcessEnvironment(environment);
+        const QString function = side == QLatin1String("ours") ? QStringLiteral("*paintOurs*")
+                                                               : QStringLiteral("*paintRaw*");
+        valgrind.start(QStringLiteral("valgrind"),
+            { QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
+                QStringLiteral("--collect-atstart=no"),
+                QStringLiteral("--toggle-collect=") + function,
+                QCoreApplication::applicationFilePath(), QStringLiteral("--callgrind-paint"),
+                side });
+        valgrind.waitForFinished(600000);
+        QFile file(out);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QRegularExpression summary(QStringLiteral("^(summary|totals): (\\d+)"));
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const auto match = summary.match(QString::fromLatin1(line));
+            if (match.hasMatch())
+                return match.captured(2).toDouble();
+        }
+        return 0;
+    };
+    const double ours = count(QStringLiteral("ours"));
+    const double raw = count(QStringLiteral("raw"));
+    if (ours <= 0 || raw <= 0)
+        return;
+    rows.push_back({ QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
+        QString::number(ours, 'f', 0), QString::number(raw, 'f', 0),
+        QString::number(ours / raw, 'f', 4), QString(), true });
+}
+
+int Bench::report()
+{
+    QString table;
+    QTextStream out(&table);
+    out << "| case | ours | baseline | ratio | target | |\n|---|---:|---:|---:|---|---|\n";
+    for (const Row &row : rows)
+        out << "| " << row.name << " | " << row.ours << " | " << row.baseline << " | " << row.ratio
+            << " | " << row.target << " | "
+            << (row.target.isEmpty() ? ""
+                       : row.met     ? "met"
+                                     : "MISSED")
+            << " |\n";
+    out << "\nworst paint ratio: " << QString::number(worstPaintRatio, 'f', 2) << "\n";
+    out.flush();
+    fputs(table.toUtf8().constData(), stdout);
+
+    if (!options.output.isEmpty()) {
+        QFile file(options.output);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        QString cpu;
+        QFile info(QStringLiteral("/proc/cpuinfo"));
+        if (info.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : info.readAll().split('\n')) {
+                if (line.startsWith("model name")) {
+                    cpu = QString::fromLatin1(line.mid(line.indexOf(':') + 1)).trimmed();
+                    break;
+                }
+            }
+        }
+        QTextStream results(&file);
+        results << "# Benchmark results\n\n"
+                << "- date: " << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "\n"
+                << "- machine: " << QSysInfo::prettyProductName() << ", "
+                << QSysInfo::currentCpuArchitecture() << ", " << cpu << ", "
+                << QThread::idealThreadCount() << " cores\n"
+                << "- Qt: " << qVersion() << "\n\n"
+                << "Times are medians of interleaved repetitions. Paint rows: our canvas painting "
+                   "its list "
+                   "into an image of the canvas's size against the same QPainter calls issued from "
+                   "a plain "
+                   "array; ratios of 10,000 and 100,000 entries are judged.\n\n"
+                << table;
+    }
+    return 0;
+}
+
+int callgrindPaint(const QString &side)
+{
+    MainWindow window;
+    window.show();
+    QApplication::processEvents();
+    auto *canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+    canvas->shapes = makeDrawing(Kind::Mixed, 10000, canvas->size());
+    const std::vector<RawShape> raw = toRaw(canvas->shapes);
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (side == QLatin1String("ours"))
+        paintOurs(*canvas, image);
+    else
+        paintRaw(raw, image);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--callgrind-paint"))
+        return callgrindPaint(arguments.at(2));
+
+    Options options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--smoke"))
+            options.smoke = true;
+        else if (arguments.at(i) == QLatin1String("--only") && i + 1 < arguments.size())
+            options.only = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--output") && i + 1 < arguments.size())
+            options.output = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--probe") && i + 1 < arguments.size())
+            options.probe = arguments.at(++i);
+    }
+    Bench bench(options);
+    const auto wanted = [&](const char *group) {
+        return options.only.isEmpty() || options.only == QLatin1String(group);
+    };
+    if (wanted("paint"))
+        bench.paintRows();
+    if (wanted("move"))
+        bench.moveEventRows();
+    if (wanted("memory"))
+        bench.memoryRows();
+    if (wanted("tool"))
+        bench.toolSwitchRow();
+    if (wanted("startup"))
+        bench.startupRow();
+    if (wanted("callgrind"))
+        bench.callgrindRow();
+    return bench.report();
+}

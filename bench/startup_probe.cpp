@@ -1,0 +1,45 @@
+// Starts like the program does and ends the process at the window's first
+// paint. With --plain it opens a bare QMainWindow of the same size instead:
+// the least any Qt program showing such a window must do.
+
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class FirstPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            std::_Exit(0);
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool plain = argc > 1 && std::strcmp(argv[1], "--plain") == 0;
+    QApplication app(argc, argv);
+    FirstPaint firstPaint;
+    std::unique_ptr<QMainWindow> window;
+    if (plain) {
+        window = std::make_unique<QMainWindow>();
+        window->setGeometry(150, 150, 800, 600);
+    } else {
+        window = std::make_unique<MainWindow>();
+    }
+    // The main window paints its frame first; its children follow in the same pass.
+    window->installEventFilter(&firstPaint);
+    window->show();
+    return app.exec();
+}
