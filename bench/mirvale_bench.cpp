@@ -358,24 +358,26 @@ void Bench::moveEventRows()
     canvas->current.type = ShapeType::Point;
     canvas->current.x1 = canvas->current.y1 = 10;
     const int batch = options.smoke ? 100 : 2000;
-    const auto cost = [&](int drawing) {
-        return [this, drawing, batch] {
-            Q_UNUSED(drawing)
-            for (int i = 0; i < batch; ++i)
-                sendMove(QPoint(20 + i % 300, 30 + i % 200));
-        };
+    const auto moves = [this, batch] {
+        for (int i = 0; i < batch; ++i)
+            sendMove(QPoint(20 + i % 300, 30 + i % 200));
     };
-    const QList<Shape> small = makeDrawing(Kind::Point1, 1000, canvas->size());
-    const QList<Shape> large
-        = makeDrawing(Kind::Point1, options.smoke ? 2000 : 100000, canvas->size());
+    // The drawing grows by the same events, as it does under a user's hand,
+    // and the cost is taken as it passes 1,000 entries and then 100,000.
+    const int small = 1000;
+    const int large = options.smoke ? 2000 : 100000;
+    const auto growTo = [this](int entries) {
+        for (int i = canvas->shapes.size(); i < entries; ++i)
+            sendMove(QPoint(20 + i % 300, 30 + i % 200));
+        QApplication::processEvents();
+    };
     std::vector<double> atSmall, atLarge;
     for (int rep = 0; rep < (options.smoke ? 1 : 15); ++rep) {
-        canvas->shapes = small;
-        QApplication::processEvents();
-        atSmall.push_back(double(nanoseconds(cost(1000))) / batch);
-        canvas->shapes = large;
-        QApplication::processEvents();
-        atLarge.push_back(double(nanoseconds(cost(100000))) / batch);
+        canvas->shapes.clear();
+        growTo(small);
+        atSmall.push_back(double(nanoseconds(moves)) / batch);
+        growTo(large);
+        atLarge.push_back(double(nanoseconds(moves)) / batch);
     }
     const double ratio = median(atLarge) / median(atSmall);
     rows.push_back({ QStringLiteral("free-hand move event, 100,000 vs 1,000 entries"),
@@ -596,10 +598,20 @@ int callgrindPaint(const QString &side)
     return 0;
 }
 
+// The tool switch runs selection many times; its debug line is not wanted here.
+QtMessageHandler standardHandler = nullptr;
+
+void dropDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg)
+        standardHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    standardHandler = qInstallMessageHandler(dropDebugLines);
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--callgrind-paint"))

@@ -74,6 +74,20 @@ QColor pixelAt(const QImage &image, QPoint pos)
     return image.pixelColor(pos);
 }
 
+QString tipText(int number)
+{
+    static const char *const tips[] = {
+        "欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!",
+        "在画【线】或【点】时,画笔样式为【无】,画的线时看不到的哦!",
+        "在连续画【点】时,鼠标移动速度越快,点的布局就越稀疏!",
+        "选择该工具,往↖拖动为【圆形】,往↙拖动为【上下弧边矩形】,往↗拖动为【左右弧边矩形】,往↘拖动为"
+        "【圆角矩形】!",
+        "",
+        "选择画刷颜色,画刷样式不能选择【无】,否则无效果!",
+    };
+    return QString::fromUtf8(tips[number]);
+}
+
 int runTests(QObject *test, int argc, char **argv)
 {
     const int failures = QTest::qExec(test, argc, argv);

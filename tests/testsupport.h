@@ -35,6 +35,9 @@ bool isNear(QColor actual, QColor expected, int tolerance = 60);
 // The pixel at pos, or an invalid colour outside the image.
 QColor pixelAt(const QImage &image, QPoint pos);
 
+// The status-bar tips by number, as the user reads them.
+QString tipText(int number);
+
 int runTests(QObject *test, int argc, char **argv);
 
 } // namespace TestSupport

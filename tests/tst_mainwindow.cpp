@@ -1,6 +1,7 @@
 #include "drawwidget.h"
 #include "mainwindow.h"
 #include "testsupport.h"
+#include "windowprobe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,25 +17,18 @@ using TestSupport::sendMouse;
 
 namespace {
 
-const char *const tips[] = {
-    "欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!",
-    "在画【线】或【点】时,画笔样式为【无】,画的线时看不到的哦!",
-    "在连续画【点】时,鼠标移动速度越快,点的布局就越稀疏!",
-    "选择该工具,往↖拖动为【圆形】,往↙拖动为【上下弧边矩形】,往↗拖动为【左右弧边矩形】,往↘拖动为"
-    "【圆角矩形】!",
-    "",
-    "选择画刷颜色,画刷样式不能选择【无】,否则无效果!",
-};
-
 QString tip(int number)
 {
-    return QString::fromUtf8(tips[number]);
+    return TestSupport::tipText(number);
 }
 
-const QStringList penLabels = { " 画笔颜色:", " 画笔粗细:", " 画笔样式:" };
-const QStringList brushLabels = { " 画刷颜色:", " 画刷样式:" };
-const QStringList radiusLabels = { " 圆角半径x:", " 圆角半径y:" };
-const QStringList anchorLabels = { " 圆首笔位置:" };
+using Window = WindowProbe;
+using namespace PropertyPairs;
+
+const QStringList penLabels = { label(PenColor), label(PenWidth), label(PenStyle) };
+const QStringList brushLabels = { label(BrushColor), label(BrushStyle) };
+const QStringList radiusLabels = { label(RadiusX), label(RadiusY) };
+const QStringList anchorLabels = { label(Anchor) };
 const QStringList labelsOfTool[] = {
     penLabels,
     penLabels + brushLabels,
@@ -42,83 +36,6 @@ const QStringList labelsOfTool[] = {
     penLabels + brushLabels + anchorLabels,
     penLabels,
 };
-
-// The window as a user meets it, reached only through its widgets.
-struct Window
-{
-    Window()
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TestSupport::takeDebugLines();
-    }
-
-    DrawWidget *canvas() const { return window.findChild<DrawWidget *>(QStringLiteral("widget")); }
-    QToolBar *toolBar(const char *name) const
-    {
-        return window.findChild<QToolBar *>(QLatin1String(name));
-    }
-    QList<QAction *> actions() const { return toolBar("mainToolBar")->actions(); }
-    QAction *tool(int index) const { return actions().at(index); }
-    QAction *undo() const { return actions().at(6); }
-    QAction *clear() const { return actions().at(7); }
-    QString message() const { return window.statusBar()->currentMessage(); }
-
-    QList<QWidget *> propertyWidgets() const
-    {
-        QList<QWidget *> widgets;
-        QToolBar *bar = toolBar("mainToolBar1");
-        for (QAction *action : bar->actions())
-            widgets << bar->widgetForAction(action);
-        return widgets;
-    }
-
-    QStringList propertyLabels() const
-    {
-        QStringList texts;
-        for (QWidget *widget : propertyWidgets()) {
-            if (auto *label = qobject_cast<QLabel *>(widget))
-                texts << label->text();
-        }
-        return texts;
-    }
-
-    // The box that follows the label with the given text, if that pair is shown.
-    template<typename Box> Box *box(const QString &labelText) const
-    {
-        const QList<QWidget *> widgets = propertyWidgets();
-        for (int i = 0; i + 1 < widgets.size(); ++i) {
-            auto *label = qobject_cast<QLabel *>(widgets.at(i));
-            if (label && label->text() == labelText)
-                return qobject_cast<Box *>(widgets.at(i + 1));
-        }
-        return nullptr;
-    }
-
-    QComboBox *combo(int pair) const { return box<QComboBox>(allLabels().at(pair)); }
-    QSpinBox *spin(int pair) const { return box<QSpinBox>(allLabels().at(pair)); }
-    static QStringList allLabels() { return penLabels + brushLabels + anchorLabels + radiusLabels; }
-
-    // A choice in a combo box as the box itself reports a user's choice.
-    void choose(int pair, int index) const
-    {
-        QComboBox *target = combo(pair);
-        QVERIFY(target);
-        target->setCurrentIndex(index);
-        emit target->activated(index);
-    }
-
-    void drag(QPoint from, QPoint to) const
-    {
-        sendMouse(canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(canvas(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-        sendMouse(canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
-
-    MainWindow window;
-};
-
-enum Pair { PenColor, PenWidth, PenStyle, BrushColor, BrushStyle, Anchor, RadiusX, RadiusY };
 
 Shape shapeOfType(ShapeType type)
 {

@@ -1,0 +1,102 @@
+#include "windowprobe.h"
+
+#include "drawwidget.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+QString PropertyPairs::label(int pair)
+{
+    static const char *const labels[count] = { " 画笔颜色:", " 画笔粗细:", " 画笔样式:",
+        " 画刷颜色:", " 画刷样式:", " 圆首笔位置:", " 圆角半径x:", " 圆角半径y:" };
+    return QString::fromUtf8(labels[pair]);
+}
+
+WindowProbe::WindowProbe()
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TestSupport::takeDebugLines();
+}
+
+DrawWidget *WindowProbe::canvas() const
+{
+    return window.findChild<DrawWidget *>(QStringLiteral("widget"));
+}
+
+QToolBar *WindowProbe::toolBar(const char *name) const
+{
+    return window.findChild<QToolBar *>(QLatin1String(name));
+}
+
+QList<QAction *> WindowProbe::actions() const
+{
+    return toolBar("mainToolBar")->actions();
+}
+
+QString WindowProbe::message() const
+{
+    return window.statusBar()->currentMessage();
+}
+
+QList<QWidget *> WindowProbe::propertyWidgets() const
+{
+    QList<QWidget *> widgets;
+    QToolBar *bar = toolBar("mainToolBar1");
+    for (QAction *action : bar->actions())
+        widgets << bar->widgetForAction(action);
+    return widgets;
+}
+
+QStringList WindowProbe::propertyLabels() const
+{
+    QStringList texts;
+    for (QWidget *widget : propertyWidgets()) {
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+    }
+    return texts;
+}
+
+QWidget *WindowProbe::box(int pair) const
+{
+    const QString text = PropertyPairs::label(pair);
+    const QList<QWidget *> widgets = propertyWidgets();
+    for (int i = 0; i + 1 < widgets.size(); ++i) {
+        auto *label = qobject_cast<QLabel *>(widgets.at(i));
+        if (label && label->text() == text)
+            return widgets.at(i + 1);
+    }
+    return nullptr;
+}
+
+QComboBox *WindowProbe::combo(int pair) const
+{
+    return qobject_cast<QComboBox *>(box(pair));
+}
+
+QSpinBox *WindowProbe::spin(int pair) const
+{
+    return qobject_cast<QSpinBox *>(box(pair));
+}
+
+void WindowProbe::choose(int pair, int index) const
+{
+    QComboBox *target = combo(pair);
+    QVERIFY(target);
+    target->setCurrentIndex(index);
+    emit target->activated(index);
+}
+
+void WindowProbe::drag(QPoint from, QPoint to) const
+{
+    using TestSupport::sendMouse;
+    sendMouse(canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
