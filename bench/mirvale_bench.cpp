@@ -4,7 +4,7 @@
 // start-up against a bare Qt window. Each ratio comes from runs of the two
 // sides interleaved in one process, as medians of several repetitions.
 //
-//   mirvale_bench [--smoke] [--only paint|move|memory|tool|startup|callgrind]
+//   mirvale_bench [--smoke] [--only paint|move|memory|tool|scale|startup|callgrind]
 //                 [--output FILE] [--probe PATH]
 //   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
 
@@ -298,6 +298,7 @@ public:
     void moveEventRows();
     void memoryRows();
     void toolSwitchRow();
+    void undoAndClearRows();
     void startupRow();
     void callgrindRow();
     int report();
@@ -470,6 +471,54 @@ void Bench::toolSwitchRow()
         ratio <= 1.5 });
 }
 
+void Bench::undoAndClearRows()
+{
+    QAction *undo = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(6);
+    QAction *clear = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(7);
+    const int small = 1000;
+    const int large = options.smoke ? 10000 : 1000000;
+    const int undos = options.smoke ? 10 : 200;
+    Shape rect;
+    rect.type = ShapeType::Rect;
+    const auto fill = [this, &rect](int entries) {
+        canvas->shapes = QList<Shape>();
+        canvas->shapes.reserve(entries);
+        for (int i = 0; i < entries; ++i)
+            canvas->shapes.append(rect);
+        QApplication::processEvents();
+    };
+    std::vector<double> undoSmall, undoLarge, clearSmall, clearLarge;
+    for (int rep = 0; rep < (options.smoke ? 1 : 5); ++rep) {
+        // Every undo takes back one shape and asks for a repaint; the
+        // repaints are left out, as they are the painting rows' business.
+        for (auto [entries, times] :
+            { std::pair(small, &undoSmall), std::pair(large, &undoLarge) }) {
+            fill(entries);
+            times->push_back(double(nanoseconds([&] {
+                for (int i = 0; i < undos; ++i)
+                    undo->trigger();
+            })) / undos);
+        }
+        for (auto [entries, times] :
+            { std::pair(large / 10, &clearSmall), std::pair(large, &clearLarge) }) {
+            fill(entries);
+            times->push_back(double(nanoseconds([&] { clear->trigger(); })) / entries);
+        }
+    }
+    QApplication::processEvents();
+    const double undoRatio = median(undoLarge) / median(undoSmall);
+    rows.push_back({ QStringLiteral("undo one shape, %1 vs %2 entries").arg(large).arg(small),
+        QString::number(median(undoLarge), 'f', 0) + QStringLiteral(" ns"),
+        QString::number(median(undoSmall), 'f', 0) + QStringLiteral(" ns"),
+        QString::number(undoRatio, 'f', 3), QStringLiteral("≤ 1.2"), undoRatio <= 1.2 });
+    const double clearRatio = median(clearLarge) / median(clearSmall);
+    rows.push_back(
+        { QStringLiteral("clear, per entry, %1 vs %2 entries").arg(large).arg(large / 10),
+            QString::number(median(clearLarge), 'f', 1) + QStringLiteral(" ns"),
+            QString::number(median(clearSmall), 'f', 1) + QStringLiteral(" ns"),
+            QString::number(clearRatio, 'f', 3), QStringLiteral("≤ 1.2"), clearRatio <= 1.2 });
+}
+
 void Bench::startupRow()
 {
     if (options.probe.isEmpty())
@@ -640,6 +689,8 @@ int main(int argc, char *argv[])
         bench.memoryRows();
     if (wanted("tool"))
         bench.toolSwitchRow();
+    if (wanted("scale"))
+        bench.undoAndClearRows();
     if (wanted("startup"))
         bench.startupRow();
     if (wanted("callgrind"))
