@@ -80,6 +80,7 @@ private slots:
     void undo();
     void clear_data();
     void clear();
+    void controlZUndoes();
 };
 
 void TestMainWindow::startupFrame()
@@ -605,6 +606,19 @@ void TestMainWindow::clear()
     QCOMPARE(w.message(), tip(0));
     w.drag({ 10, 10 }, { 50, 50 });
     QVERIFY(w.canvas()->shapes.isEmpty());
+}
+
+void TestMainWindow::controlZUndoes()
+{
+    Window w;
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.tool(1)->trigger();
+    w.drag({ 10, 10 }, { 50, 50 });
+    w.drag({ 60, 60 }, { 90, 90 });
+    QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.canvas()->shapes.size(), 1);
+    QVERIFY(!w.tool(1)->isChecked());
 }
 
 MIRVALE_TEST_MAIN(TestMainWindow)
