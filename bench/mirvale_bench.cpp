@@ -10,6 +10,7 @@
 
 #include "drawwidget.h"
 #include "mainwindow.h"
+#include "paintcounter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,7 +331,7 @@ void Bench::paintRows()
             canvas->current.type = ShapeType::None;
             const std::vector<RawShape> raw = toRaw(canvas->shapes);
             QImage image(area, QImage::Format_ARGB32_Premultiplied);
-            const int repetitions = options.smoke ? 1 : count >= 100000 ? 5 : 9;
+            const int repetitions = options.smoke ? 1 : count >= 100000 ? 7 : 15;
             const auto times = interleaved(
                 repetitions,
                 [&] {
@@ -387,15 +388,7 @@ void Bench::moveEventRows()
         QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.2"), ratio <= 1.2 });
 
     // Repaints are requested, not made: a burst of moves costs one paint.
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     canvas->shapes.clear();
     QApplication::processEvents();
     canvas->installEventFilter(&counter);
@@ -475,9 +468,9 @@ void Bench::undoAndClearRows()
 {
     QAction *undo = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(6);
     QAction *clear = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(7);
-    const int small = 1000;
+    const int small = options.smoke ? 1000 : 10000;
     const int large = options.smoke ? 10000 : 1000000;
-    const int undos = options.smoke ? 10 : 200;
+    const int undos = options.smoke ? 10 : 1000;
     Shape rect;
     rect.type = ShapeType::Rect;
     const auto fill = [this, &rect](int entries) {
@@ -488,7 +481,7 @@ void Bench::undoAndClearRows()
         QApplication::processEvents();
     };
     std::vector<double> undoSmall, undoLarge, clearSmall, clearLarge;
-    for (int rep = 0; rep < (options.smoke ? 1 : 5); ++rep) {
+    for (int rep = 0; rep < (options.smoke ? 1 : 9); ++rep) {
         // Every undo takes back one shape and asks for a repaint; the
         // repaints are left out, as they are the painting rows' business.
         for (auto [entries, times] :

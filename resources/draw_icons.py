@@ -16,42 +16,30 @@ import zlib
 SAMPLES = 8
 
 
-def write_png(path, width, height, alpha):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows += bytes((0, alpha[y][x]))
+def save_png(path, width, height, colour_type, rows):
+    """Writes rows of raw pixel bytes as a PNG: colour type 4 is grey and alpha, 6 is RGBA."""
+    data = bytearray()
+    for row in rows:
+        data.append(0)
+        data += row
 
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    def chunk(tag, body):
+        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n")
         out.write(chunk(b"IHDR", header))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(data), 9)))
         out.write(chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, alpha):
+    save_png(path, width, height, 4, [b"".join(bytes((0, a)) for a in row) for row in alpha])
 
 
 def write_rgba_png(path, size, pixels):
-    rows = bytearray()
-    for row in pixels:
-        rows.append(0)
-        for rgba in row:
-            rows += bytes(rgba)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", header))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        out.write(chunk(b"IEND", b""))
+    save_png(path, size, size, 6, [b"".join(bytes(rgba) for rgba in row) for row in pixels])
 
 
 def render_layers(size, layers, samples=4):

@@ -9,7 +9,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_BUILD_TESTS=OFF 
 cmake --build build --target mirvale -j"$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display to open the window on; run it under Xvfb instead: xvfb-run -a scripts/run.sh" >&2
+    echo "No display to open the window on; run it under Xvfb (package xvfb): xvfb-run -a scripts/run.sh" >&2
     exit 1
 fi
 exec build/mirvale "$@"

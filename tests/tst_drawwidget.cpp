@@ -1,4 +1,5 @@
 #include "drawwidget.h"
+#include "paintcounter.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -381,15 +382,7 @@ void TestDrawWidget::entriesKeepTheirPen()
 
 void TestDrawWidget::aBurstOfMovesCostsOnePaint()
 {
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     DrawWidget canvas;
     canvas.resize(200, 150);
     canvas.show();
