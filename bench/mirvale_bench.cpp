@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <functional>
 #include <malloc.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -55,31 +56,56 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-qint64 nanoseconds(const std::function<void()> &work)
+// The shared machines this runs on lend their cores to others now and then;
+// the time this thread spent on a core leaves those gaps out. Start-up,
+// which happens in other processes, is timed by the wall clock.
+enum class Clock { Thread, Wall };
+
+qint64 nanoseconds(const std::function<void()> &work, Clock clock = Clock::Thread)
 {
-    QElapsedTimer timer;
-    timer.start();
+    if (clock == Clock::Wall) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return timer.nsecsElapsed();
+    }
+    timespec start {}, end {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     work();
-    return timer.nsecsElapsed();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return qint64(end.tv_sec - start.tv_sec) * 1000000000 + (end.tv_nsec - start.tv_nsec);
 }
 
-// Runs the two sides in turns, so both see the same state of the machine.
-QPair<double, double> interleaved(
-    int repetitions, const std::function<void()> &ours, const std::function<void()> &baseline)
+struct Comparison
 {
-    std::vector<double> a, b;
+    double ours;
+    double baseline;
+    // The median of the ratios of neighbouring runs, which a slow drift in
+    // the machine's speed shifts less than the ratio of the two medians.
+    double ratio;
+};
+
+// Runs the two sides in turns, so both see the same state of the machine.
+Comparison interleaved(int repetitions, const std::function<void()> &ours,
+    const std::function<void()> &baseline, Clock clock = Clock::Thread)
+{
+    std::vector<double> a, b, ratios;
     ours();
     baseline();
     for (int i = 0; i < repetitions; ++i) {
+        double x, y;
         if (i % 2) {
-            a.push_back(double(nanoseconds(ours)));
-            b.push_back(double(nanoseconds(baseline)));
+            x = double(nanoseconds(ours, clock));
+            y = double(nanoseconds(baseline, clock));
         } else {
-            b.push_back(double(nanoseconds(baseline)));
-            a.push_back(double(nanoseconds(ours)));
+            y = double(nanoseconds(baseline, clock));
+            x = double(nanoseconds(ours, clock));
         }
+        a.push_back(x);
+        b.push_back(y);
+        ratios.push_back(x / y);
     }
-    return { median(a), median(b) };
+    return { median(a), median(b), median(ratios) };
 }
 
 // A small deterministic generator, so every run paints the same drawing.
@@ -342,13 +368,13 @@ void Bench::paintRows()
                     image.fill(Qt::transparent);
                     paintRaw(raw, image);
                 });
-            const double ratio = times.first / times.second;
+            const double ratio = times.ratio;
             const bool judged = count >= 10000;
             if (judged)
                 worstPaintRatio = std::max(worstPaintRatio, ratio);
             rows.push_back(
                 { QStringLiteral("paint %1 × %2").arg(count).arg(QLatin1String(kindName(kind))),
-                    ms(times.first), ms(times.second), QString::number(ratio, 'f', 3),
+                    ms(times.ours), ms(times.baseline), QString::number(ratio, 'f', 3),
                     judged ? QStringLiteral("≤ 1.05") : QString(), !judged || ratio <= 1.05 });
         }
     }
@@ -528,11 +554,12 @@ void Bench::startupRow()
             probe.waitForFinished(30000);
         };
     };
-    const auto times
-        = interleaved(options.smoke ? 1 : 21, launch({}), launch({ QStringLiteral("--plain") }));
-    const double ratio = times.first / times.second;
-    rows.push_back({ QStringLiteral("start-up to first paint (offscreen)"), ms(times.first),
-        ms(times.second), QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.2"), ratio <= 1.2 });
+    const auto times = interleaved(
+        options.smoke ? 1 : 21, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
+    const double ratio = times.ratio;
+    rows.push_back(
+        { QStringLiteral("start-up to first paint (offscreen)"), ms(times.ours), ms(times.baseline),
+            QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.2"), ratio <= 1.2 });
 }
 
 void Bench::callgrindRow()
@@ -613,7 +640,9 @@ int Bench::report()
                 << QSysInfo::currentCpuArchitecture() << ", " << cpu << ", "
                 << QThread::idealThreadCount() << " cores\n"
                 << "- Qt: " << qVersion() << "\n\n"
-                << "Times are medians of interleaved repetitions. Paint rows: our canvas painting "
+                << "Times are medians of interleaved repetitions, in this thread's CPU time "
+                   "(start-up: wall-clock time of the processes); a ratio is the median of the "
+                   "ratios of neighbouring runs. Paint rows: our canvas painting "
                    "its list "
                    "into an image of the canvas's size against the same QPainter calls issued from "
                    "a plain "
