@@ -76,12 +76,20 @@ qint64 nanoseconds(const std::function<void()> &work, Clock clock = Clock::Threa
     return qint64(end.tv_sec - start.tv_sec) * 1000000000 + (end.tv_nsec - start.tv_nsec);
 }
 
+// The median of the ratios of neighbouring runs, which a slow drift in the
+// machine's speed shifts less than the ratio of the two medians.
+double pairedRatio(const std::vector<double> &ours, const std::vector<double> &baseline)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / baseline[i]);
+    return median(ratios);
+}
+
 struct Comparison
 {
     double ours;
     double baseline;
-    // The median of the ratios of neighbouring runs, which a slow drift in
-    // the machine's speed shifts less than the ratio of the two medians.
     double ratio;
 };
 
@@ -89,7 +97,7 @@ struct Comparison
 Comparison interleaved(int repetitions, const std::function<void()> &ours,
     const std::function<void()> &baseline, Clock clock = Clock::Thread)
 {
-    std::vector<double> a, b, ratios;
+    std::vector<double> a, b;
     ours();
     baseline();
     for (int i = 0; i < repetitions; ++i) {
@@ -103,9 +111,8 @@ Comparison interleaved(int repetitions, const std::function<void()> &ours,
         }
         a.push_back(x);
         b.push_back(y);
-        ratios.push_back(x / y);
     }
-    return { median(a), median(b), median(ratios) };
+    return { median(a), median(b), pairedRatio(a, b) };
 }
 
 // A small deterministic generator, so every run paints the same drawing.
@@ -156,72 +163,77 @@ const char *kindName(Kind kind)
     return "";
 }
 
+// The template a kind's shapes are copied from.
+Shape templateFor(Kind kind)
+{
+    Shape shape;
+    shape.pen = QPen(QColor(30, 60, 200), 2);
+    shape.brush = QBrush(QColor(200, 220, 80), Qt::NoBrush);
+    switch (kind) {
+    case Kind::Point1:
+    case Kind::Point5:
+        shape.type = ShapeType::Point;
+        shape.pen.setWidth(kind == Kind::Point1 ? 1 : 5);
+        break;
+    case Kind::Line:
+        shape.type = ShapeType::Line;
+        break;
+    case Kind::Rect:
+        shape.type = ShapeType::Rect;
+        break;
+    case Kind::FilledRect:
+        shape.type = ShapeType::Rect;
+        shape.brush.setStyle(Qt::SolidPattern);
+        break;
+    case Kind::RoundedRect:
+        shape.type = ShapeType::RoundedRect;
+        break;
+    case Kind::EllipseCenter:
+        shape.type = ShapeType::Ellipse;
+        break;
+    case Kind::EllipseDiagonal:
+        shape.type = ShapeType::Ellipse;
+        shape.ellipseAnchor = EllipseAnchor::Diagonal;
+        break;
+    case Kind::Mixed:
+        // The free-hand strokes of a mixed drawing.
+        shape.type = ShapeType::Point;
+        shape.pen = QPen(QColor(200, 40, 40), 3);
+        break;
+    }
+    return shape;
+}
+
 // Builds a drawing the way the mouse handlers do: every entry is a copy of
-// one template, so entries share its pen and brush.
+// its kind's template and shares that template's pen and brush.
 QList<Shape> makeDrawing(Kind kind, int count, QSize area)
 {
     Random random;
     QList<Shape> shapes;
     shapes.reserve(count);
-    Shape current;
-    current.pen = QPen(QColor(30, 60, 200), 2);
-    current.brush = QBrush(QColor(200, 220, 80), Qt::NoBrush);
     const auto place = [&](Shape &shape, int reach) {
         shape.x1 = random.next(area.width());
         shape.y1 = random.next(area.height());
         shape.x2 = shape.x1 + random.next(2 * reach) - reach;
         shape.y2 = shape.y1 + random.next(2 * reach) - reach;
     };
-    const Kind kinds[] = { Kind::Line, Kind::Rect, Kind::FilledRect, Kind::RoundedRect,
-        Kind::EllipseCenter, Kind::EllipseDiagonal };
+    const Shape own = templateFor(kind);
+    const Shape mixed[] = { templateFor(Kind::Line), templateFor(Kind::Rect),
+        templateFor(Kind::FilledRect), templateFor(Kind::RoundedRect),
+        templateFor(Kind::EllipseCenter), templateFor(Kind::EllipseDiagonal) };
     while (shapes.size() < count) {
-        Kind now = kind;
-        if (kind == Kind::Mixed) {
-            // One in four is a free-hand stroke of twenty points.
-            if (random.next(4) == 0) {
-                Shape point = current;
-                point.type = ShapeType::Point;
-                point.pen = QPen(QColor(200, 40, 40), 3);
-                place(point, 40);
-                for (int i = 0; i < 20 && shapes.size() < count; ++i) {
-                    point.x2 += random.next(7) - 3;
-                    point.y2 += random.next(7) - 3;
-                    shapes.append(point);
-                }
-                continue;
+        // One in four of a mixed drawing is a free-hand stroke of twenty points.
+        if (kind == Kind::Mixed && random.next(4) == 0) {
+            Shape point = own;
+            place(point, 40);
+            for (int i = 0; i < 20 && shapes.size() < count; ++i) {
+                point.x2 += random.next(7) - 3;
+                point.y2 += random.next(7) - 3;
+                shapes.append(point);
             }
-            now = kinds[random.next(6)];
+            continue;
         }
-        Shape shape = current;
-        switch (now) {
-        case Kind::Point1:
-        case Kind::Point5:
-            shape.type = ShapeType::Point;
-            shape.pen.setWidth(now == Kind::Point1 ? 1 : 5);
-            break;
-        case Kind::Line:
-            shape.type = ShapeType::Line;
-            break;
-        case Kind::Rect:
-            shape.type = ShapeType::Rect;
-            break;
-        case Kind::FilledRect:
-            shape.type = ShapeType::Rect;
-            shape.brush.setStyle(Qt::SolidPattern);
-            break;
-        case Kind::RoundedRect:
-            shape.type = ShapeType::RoundedRect;
-            break;
-        case Kind::EllipseCenter:
-            shape.type = ShapeType::Ellipse;
-            break;
-        case Kind::EllipseDiagonal:
-            shape.type = ShapeType::Ellipse;
-            shape.ellipseAnchor = EllipseAnchor::Diagonal;
-            break;
-        case Kind::Mixed:
-            break;
-        }
+        Shape shape = kind == Kind::Mixed ? mixed[random.next(6)] : own;
         place(shape, 60);
         shapes.append(shape);
     }
@@ -331,11 +343,17 @@ public:
     int report();
 
 private:
-    void sendMove(QPoint at)
+    // A move with the left button held, as during a free-hand stroke.
+    static void sendMove(QWidget *target, QPoint at)
     {
-        QMouseEvent event(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton,
+        QMouseEvent event(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton,
             Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &event);
+        QApplication::sendEvent(target, &event);
+    }
+
+    QAction *action(int index) const
+    {
+        return window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(index);
     }
 
     Options options;
@@ -386,17 +404,18 @@ void Bench::moveEventRows()
     canvas->current.type = ShapeType::Point;
     canvas->current.x1 = canvas->current.y1 = 10;
     const int batch = options.smoke ? 100 : 2000;
-    const auto moves = [this, batch] {
+    const auto moveAt = [this](int i) { sendMove(canvas, QPoint(20 + i % 300, 30 + i % 200)); };
+    const auto moves = [&moveAt, batch] {
         for (int i = 0; i < batch; ++i)
-            sendMove(QPoint(20 + i % 300, 30 + i % 200));
+            moveAt(i);
     };
     // The drawing grows by the same events, as it does under a user's hand,
     // and the cost is taken as it passes 1,000 entries and then 100,000.
     const int small = 1000;
     const int large = options.smoke ? 2000 : 100000;
-    const auto growTo = [this](int entries) {
+    const auto growTo = [this, &moveAt](int entries) {
         for (int i = canvas->shapes.size(); i < entries; ++i)
-            sendMove(QPoint(20 + i % 300, 30 + i % 200));
+            moveAt(i);
         QApplication::processEvents();
     };
     std::vector<double> atSmall, atLarge;
@@ -407,7 +426,7 @@ void Bench::moveEventRows()
         growTo(large);
         atLarge.push_back(double(nanoseconds(moves)) / batch);
     }
-    const double ratio = median(atLarge) / median(atSmall);
+    const double ratio = pairedRatio(atLarge, atSmall);
     rows.push_back({ QStringLiteral("free-hand move event, 100,000 vs 1,000 entries"),
         QString::number(median(atLarge), 'f', 0) + QStringLiteral(" ns"),
         QString::number(median(atSmall), 'f', 0) + QStringLiteral(" ns"),
@@ -419,7 +438,7 @@ void Bench::moveEventRows()
     QApplication::processEvents();
     canvas->installEventFilter(&counter);
     for (int i = 0; i < 100; ++i)
-        sendMove(QPoint(50 + i, 60));
+        sendMove(canvas, QPoint(50 + i, 60));
     QApplication::processEvents();
     canvas->removeEventFilter(&counter);
     rows.push_back({ QStringLiteral("paints after 100 moves between two event-loop passes"),
@@ -443,9 +462,7 @@ void Bench::memoryRows()
         for (int i = 0; i < count; ++i) {
             if (changePen)
                 hidden.current.pen = QPen(QColor::fromRgb(quint32(i)), 1 + i % 5);
-            QMouseEvent event(QEvent::MouseMove, QPointF(i % 500, i % 400), Qt::NoButton,
-                Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&hidden, &event);
+            sendMove(&hidden, QPoint(i % 500, i % 400));
         }
         const size_t after = mallinfo2().uordblks;
         return double(after - before) / count;
@@ -464,7 +481,7 @@ void Bench::memoryRows()
 
 void Bench::toolSwitchRow()
 {
-    QAction *rect = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(1);
+    QAction *rect = action(1);
     const QStringList names = QColor::colorNames();
     std::vector<double> ours, baseline;
     const int repetitions = options.smoke ? 1 : 21;
@@ -484,7 +501,7 @@ void Bench::toolSwitchRow()
             }
         })));
     }
-    const double ratio = median(ours) / median(baseline);
+    const double ratio = pairedRatio(ours, baseline);
     rows.push_back({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(ours)),
         ms(median(baseline)), QString::number(ratio, 'f', 3), QStringLiteral("≤ 1.5"),
         ratio <= 1.5 });
@@ -492,8 +509,8 @@ void Bench::toolSwitchRow()
 
 void Bench::undoAndClearRows()
 {
-    QAction *undo = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(6);
-    QAction *clear = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(7);
+    QAction *undo = action(6);
+    QAction *clear = action(7);
     const int small = options.smoke ? 1000 : 10000;
     const int large = options.smoke ? 10000 : 1000000;
     const int undos = options.smoke ? 10 : 1000;
@@ -525,12 +542,12 @@ void Bench::undoAndClearRows()
         }
     }
     QApplication::processEvents();
-    const double undoRatio = median(undoLarge) / median(undoSmall);
+    const double undoRatio = pairedRatio(undoLarge, undoSmall);
     rows.push_back({ QStringLiteral("undo one shape, %1 vs %2 entries").arg(large).arg(small),
         QString::number(median(undoLarge), 'f', 0) + QStringLiteral(" ns"),
         QString::number(median(undoSmall), 'f', 0) + QStringLiteral(" ns"),
         QString::number(undoRatio, 'f', 3), QStringLiteral("≤ 1.2"), undoRatio <= 1.2 });
-    const double clearRatio = median(clearLarge) / median(clearSmall);
+    const double clearRatio = pairedRatio(clearLarge, clearSmall);
     rows.push_back(
         { QStringLiteral("clear, per entry, %1 vs %2 entries").arg(large).arg(large / 10),
             QString::number(median(clearLarge), 'f', 1) + QStringLiteral(" ns"),
