@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh build
-cmake -S . -B build >/dev/null
-cmake --build build --target make_screenshot -j"$(nproc)"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_WERROR=ON >/dev/null
+cmake --build build-test --target make_screenshot -j"$(nproc)"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime build/docs/make_screenshot docs/screenshot.png
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime build-test/docs/make_screenshot docs/screenshot.png
 echo "wrote docs/screenshot.png"

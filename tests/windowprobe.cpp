@@ -93,10 +93,12 @@ void WindowProbe::choose(int pair, int index) const
     emit target->activated(index);
 }
 
-void WindowProbe::drag(QPoint from, QPoint to) const
+void WindowProbe::drag(const QVector<QPoint> &path) const
 {
     using TestSupport::sendMouse;
-    sendMouse(canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    sendMouse(canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    sendMouse(
+        canvas(), QEvent::MouseButtonPress, path.constFirst(), Qt::LeftButton, Qt::LeftButton);
+    for (QPoint at : path.mid(1))
+        sendMouse(canvas(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas(), QEvent::MouseButtonRelease, path.constLast(), Qt::LeftButton, Qt::NoButton);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPoint>
 #include <QStringList>
+#include <QVector>
 
 class DrawWidget;
 class QAction;
@@ -42,7 +43,9 @@ struct WindowProbe
 
     // A choice in a combo box, as the box itself reports a user's choice.
     void choose(int pair, int index) const;
-    void drag(QPoint from, QPoint to) const;
+    // A left-button drag through the points of path, from its first to its last.
+    void drag(const QVector<QPoint> &path) const;
+    void drag(QPoint from, QPoint to) const { drag({ from, (from + to) / 2, to }); }
 
     MainWindow window;
 };
