@@ -20,7 +20,8 @@ namespace TestSupport {
 // Installs a message handler that records every message; tests read the
 // debug lines from it and fail on any warning they did not expect. QTest
 // puts its own handler in place when the run starts, so this goes in
-// initTestCase and passes everything but debug lines on to it.
+// initTestCase and passes everything on to it but debug lines and the
+// offscreen plugin's one known notice.
 void installMessageLog();
 QStringList takeDebugLines();
 QStringList takeWarnings();

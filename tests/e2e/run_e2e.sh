@@ -19,7 +19,9 @@ chmod 700 "$runtime"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
-    pkill -P $$ -f "$program" 2>/dev/null || true
+    # The driver starts the program itself; should the driver die first, the
+    # program is ended here by its exact command line.
+    pkill -f "^$program\$" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -rf "$runtime"
