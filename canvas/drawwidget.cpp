@@ -5,7 +5,11 @@
 
 DrawWidget::DrawWidget(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    // A click on the canvas takes the keyboard from the property boxes, so
+    // that Ctrl+Z undoes the drawing and a half-typed box settles again.
+    setFocusPolicy(Qt::ClickFocus);
+}
 
 DrawWidget::~DrawWidget() = default;
 
@@ -19,7 +23,10 @@ void DrawWidget::clearShapes()
 void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
 {
     // Rectangles go to the painter unnormalised: a drag up or to the left
-    // gives a negative width or height, which QPainter draws the same way.
+    // gives a negative width or height. A plain rectangle comes out the same
+    // either way; a rounded one dragged up, left or both has its radii
+    // stretched by QPainter, which gives the tool its circles and arc-sided
+    // rectangles.
     const int dx = shape.x2 - shape.x1;
     const int dy = shape.y2 - shape.y1;
     switch (shape.type) {
@@ -34,10 +41,12 @@ void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
             QRectF(shape.x1, shape.y1, dx, dy), shape.radiusX, shape.radiusY, Qt::AbsoluteSize);
         break;
     case ShapeType::Ellipse:
+        // In floating point: QPainter normalises an integer QRect, which makes
+        // an ellipse dragged up or to the left two pixels too large.
         if (shape.ellipseAnchor == EllipseAnchor::Center)
-            painter.drawEllipse(QRect(shape.x1 - dx, shape.y1 - dy, 2 * dx, 2 * dy));
+            painter.drawEllipse(QRectF(shape.x1 - dx, shape.y1 - dy, 2 * dx, 2 * dy));
         else
-            painter.drawEllipse(QRect(shape.x1, shape.y1, dx, dy));
+            painter.drawEllipse(QRectF(shape.x1, shape.y1, dx, dy));
         break;
     case ShapeType::Point:
         painter.drawPoint(QPoint(shape.x2, shape.y2));
@@ -99,8 +108,9 @@ void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
     shapes.append(current);
-    // The finished shape now lives in the list; left in current it would be
-    // painted again on top of it with whatever pen and tool come next.
-    current.x1 = current.y1 = current.x2 = current.y2 = -1;
+    // The finished shape now lives in the list; with its second point unset
+    // it is not painted again on top of it with whatever pen and tool come
+    // next. The first point stays for the release of a second button.
+    current.x2 = current.y2 = -1;
     update();
 }

@@ -3,6 +3,9 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QPainter>
+
+#include <functional>
 
 using TestSupport::isNear;
 using TestSupport::pixelAt;
@@ -60,6 +63,29 @@ Shape shapeOf(ShapeType type, QLine points, QPen pen = QPen(Qt::red, 4), QBrush 
 
 const QColor red(255, 0, 0);
 const QColor blue(0, 0, 255);
+const QSize canvasSize(200, 150);
+
+// What an empty canvas shows, with calls of a plain QPainter drawn over it in
+// the canvas's render hints: the picture the canvas must match pixel for pixel.
+QImage plainPicture(const std::function<void(QPainter &)> &draw)
+{
+    DrawWidget empty;
+    empty.resize(canvasSize);
+    QImage image = empty.grab().toImage();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, 1));
+    draw(painter);
+    return image;
+}
+
+QImage canvasPicture(const QList<Shape> &shapes)
+{
+    DrawWidget canvas;
+    canvas.resize(canvasSize);
+    canvas.shapes = shapes;
+    return canvas.grab().toImage();
+}
 
 } // namespace
 
@@ -79,9 +105,13 @@ private slots:
     void painting();
     void previewNeedsBothPointsSet_data();
     void previewNeedsBothPointsSet();
+    void exactGeometry_data();
+    void exactGeometry();
+    void secondButtonDrawsNothingFromTheCorner();
     void finishedShapeIsNotPaintedAgain();
     void noStrayMarkBeforeTheFirstDrag();
     void entriesKeepTheirPen();
+    void aBurstOfMovesCostsOnePaint_data();
     void aBurstOfMovesCostsOnePaint();
 
 private:
@@ -187,14 +217,21 @@ void TestDrawWidget::mouseInput_data()
     QTest::newRow("release at (-1, -1) still records")
         << ShapeType::Rect << MouseSteps { press(10, 10), move(-1, -1), release(-1, -1) }
         << Entries { entry(ShapeType::Rect, 10, 10, -1, -1) };
-    // The first release ends the shape and unsets current, so the second
-    // release of the other button records from an unset first point.
+    // Each release records a shape; both start at the second press.
     QTest::newRow("second button moves the first point")
         << ShapeType::Line
         << MouseSteps { press(10, 10), move(20, 20), press(30, 30, Qt::RightButton, Qt::LeftButton),
                release(40, 40, Qt::LeftButton, Qt::RightButton), release(50, 50, Qt::RightButton) }
         << Entries { entry(ShapeType::Line, 30, 30, 40, 40),
-               entry(ShapeType::Line, -1, -1, 50, 50) };
+               entry(ShapeType::Line, 30, 30, 50, 50) };
+    QTest::newRow("second button, rectangles dragged on after each release")
+        << ShapeType::Rect
+        << MouseSteps { press(10, 10), move(20, 20), press(30, 30, Qt::RightButton, Qt::LeftButton),
+               move(35, 45, Qt::LeftButton | Qt::RightButton),
+               release(40, 40, Qt::RightButton, Qt::LeftButton), move(60, 70),
+               release(80, 90, Qt::LeftButton) }
+        << Entries { entry(ShapeType::Rect, 30, 30, 40, 40),
+               entry(ShapeType::Rect, 30, 30, 80, 90) };
 }
 
 void TestDrawWidget::mouseInput()
@@ -327,6 +364,90 @@ void TestDrawWidget::previewNeedsBothPointsSet()
     QVERIFY(isNear(paint(canvas).pixelColor(points.center()), red));
 }
 
+void TestDrawWidget::exactGeometry_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QImage>("expected");
+
+    // With a 1 px pen, a shape one pixel too large or rounded the wrong way
+    // shows along its whole outline.
+    const QPen thin(Qt::black, 1);
+    const QRectF box(20, 20, 100, 60);
+    const auto shape = [thin](ShapeType type, QLine points, int radiusX = 9, int radiusY = 9,
+                           EllipseAnchor anchor = EllipseAnchor::Diagonal) {
+        Shape s = shapeOf(type, points, thin);
+        s.radiusX = radiusX;
+        s.radiusY = radiusY;
+        s.ellipseAnchor = anchor;
+        return s;
+    };
+    const QLine downRight(20, 20, 120, 80);
+    const QLine upLeft(120, 80, 20, 20);
+    const QLine fromCentre(70, 50, 120, 80);
+    const QLine fromCentreUpLeft(70, 50, 20, 20);
+
+    QTest::newRow("line") << shape(ShapeType::Line, downRight)
+                          << plainPicture([](QPainter &p) { p.drawLine(QLine(20, 20, 120, 80)); });
+    QTest::newRow("rectangle") << shape(ShapeType::Rect, downRight)
+                               << plainPicture([box](QPainter &p) { p.drawRect(box); });
+    QTest::newRow("rectangle dragged up and left")
+        << shape(ShapeType::Rect, upLeft) << canvasPicture({ shape(ShapeType::Rect, downRight) });
+    QTest::newRow("rounded, radii 5 and 30")
+        << shape(ShapeType::RoundedRect, downRight, 5, 30)
+        << plainPicture([box](QPainter &p) { p.drawRoundedRect(box, 5, 30, Qt::AbsoluteSize); });
+    // Dragged any other way than down and right, the rectangle goes to the
+    // painter with a negative width or height: the rounded rectangle tool's
+    // circles and arc-sided rectangles.
+    const QRectF boxes[] = { { 120, 80, -100, -60 }, { 120, 20, -100, 60 }, { 20, 80, 100, -60 } };
+    for (const QRectF &from : boxes) {
+        QTest::addRow("rounded, radii 5 and 30, from %d, %d to %d, %d", int(from.left()),
+            int(from.top()), int(from.right()), int(from.bottom()))
+            << shape(ShapeType::RoundedRect,
+                   QLine(int(from.left()), int(from.top()), int(from.right()), int(from.bottom())),
+                   5, 30)
+            << plainPicture(
+                   [from](QPainter &p) { p.drawRoundedRect(from, 5, 30, Qt::AbsoluteSize); });
+    }
+    QTest::newRow("ellipse across its diagonal") << shape(
+        ShapeType::Ellipse, downRight) << plainPicture([box](QPainter &p) { p.drawEllipse(box); });
+    QTest::newRow("ellipse across its diagonal, dragged up and left") << shape(
+        ShapeType::Ellipse, upLeft) << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
+    QTest::newRow("ellipse from its centre") << shape(ShapeType::Ellipse, fromCentre, 9, 9,
+        EllipseAnchor::Center) << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
+    QTest::newRow("ellipse from its centre, dragged up and left")
+        << shape(ShapeType::Ellipse, fromCentreUpLeft, 9, 9, EllipseAnchor::Center)
+        << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
+}
+
+void TestDrawWidget::exactGeometry()
+{
+    QFETCH(Shape, shape);
+    QFETCH(QImage, expected);
+    const QImage actual = canvasPicture({ shape });
+    QVERIFY(actual != canvasPicture({}));
+    QCOMPARE(actual, expected);
+}
+
+void TestDrawWidget::secondButtonDrawsNothingFromTheCorner()
+{
+    DrawWidget canvas;
+    canvas.resize(canvasSize);
+    canvas.current.type = ShapeType::Rect;
+    canvas.current.pen = QPen(Qt::black, 1);
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 10, 10 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseMove, { 20, 20 }, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 30, 30 }, Qt::RightButton,
+        Qt::LeftButton | Qt::RightButton);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, { 60, 50 }, Qt::RightButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseMove, { 90, 70 }, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, { 120, 90 }, Qt::LeftButton, Qt::NoButton);
+
+    QCOMPARE(canvas.grab().toImage(), plainPicture([](QPainter &p) {
+        p.drawRect(QRect(30, 30, 30, 20));
+        p.drawRect(QRect(30, 30, 90, 60));
+    }));
+}
+
 void TestDrawWidget::finishedShapeIsNotPaintedAgain()
 {
     DrawWidget canvas;
@@ -380,8 +501,20 @@ void TestDrawWidget::entriesKeepTheirPen()
     QCOMPARE(canvas.shapes.constFirst().pen, QPen(Qt::red, 3));
 }
 
+void TestDrawWidget::aBurstOfMovesCostsOnePaint_data()
+{
+    QTest::addColumn<ShapeType>("type");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("free-hand") << ShapeType::Point << 101;
+    QTest::newRow("line") << ShapeType::Line << 0;
+    QTest::newRow("rectangle") << ShapeType::Rect << 0;
+    QTest::newRow("ellipse") << ShapeType::Ellipse << 0;
+}
+
 void TestDrawWidget::aBurstOfMovesCostsOnePaint()
 {
+    QFETCH(ShapeType, type);
+    QFETCH(int, entries);
     PaintCounter counter;
     DrawWidget canvas;
     canvas.resize(200, 150);
@@ -390,14 +523,14 @@ void TestDrawWidget::aBurstOfMovesCostsOnePaint()
     QApplication::processEvents();
     canvas.installEventFilter(&counter);
 
-    canvas.current.type = ShapeType::Point;
+    canvas.current.type = type;
     sendMouse(&canvas, QEvent::MouseButtonPress, { 5, 5 }, Qt::LeftButton, Qt::LeftButton);
     for (int i = 0; i < 100; ++i)
         sendMouse(&canvas, QEvent::MouseMove, { 10 + i, 20 }, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(counter.paints, 0);
     QApplication::processEvents();
     QCOMPARE(counter.paints, 1);
-    QCOMPARE(canvas.shapes.size(), 101);
+    QCOMPARE(canvas.shapes.size(), entries);
 }
 
 MIRVALE_TEST_MAIN(TestDrawWidget)

@@ -1,5 +1,6 @@
 #include "drawwidget.h"
 #include "mainwindow.h"
+#include "paintcounter.h"
 #include "testsupport.h"
 #include "windowprobe.h"
 
@@ -80,6 +81,8 @@ private slots:
     void undo();
     void clear_data();
     void clear();
+    void commandsRepaintTheCanvasOnce_data();
+    void commandsRepaintTheCanvasOnce();
     void controlZUndoes();
 };
 
@@ -290,6 +293,7 @@ void TestMainWindow::tips_data()
     QTest::newRow("no pen, then point") << steps("t0 s0 t4") << tip(1);
     QTest::newRow("no pen under rectangle, then line") << steps("t1 s0 t0") << tip(1);
     QTest::newRow("no pen under rectangle shows nothing") << steps("t2 s0") << tip(3);
+    QTest::newRow("no pen under rectangle, then ellipse") << steps("t1 s0 t3") << tip(0);
     QTest::newRow("solid line under line still warns") << steps("t0 s1") << tip(1);
     QTest::newRow("any style under point warns") << steps("t4 s3") << tip(1);
     QTest::newRow("no pen is not seen after a reset") << steps("t0 s0 t0 t4") << tip(2);
@@ -436,19 +440,20 @@ void TestMainWindow::radiusAndAnchorGroupsTakeTurns()
 
     w.tool(2)->trigger();
     QCOMPARE(w.propertyLabels(), labelsOfTool[2]);
-    w.spin(RadiusX)->setValue(0);
+    w.spin(RadiusX)->setValue(7);
     w.spin(RadiusY)->setValue(30);
-    QCOMPARE(w.canvas()->current.radiusX, 0);
+    QCOMPARE(w.canvas()->current.radiusX, 7);
     QCOMPARE(w.canvas()->current.radiusY, 30);
 
     w.tool(3)->trigger();
     QCOMPARE(w.propertyLabels(), labelsOfTool[3]);
     QCOMPARE(w.combo(Anchor)->currentIndex(), 1);
 
-    // Restoring a radius does not run its handler.
+    // Restoring a radius does not run its handler, though the new box's
+    // value changes from 0 to the saved one.
     w.canvas()->current.radiusX = 5;
     w.tool(2)->trigger();
-    QCOMPARE(w.spin(RadiusX)->value(), 0);
+    QCOMPARE(w.spin(RadiusX)->value(), 7);
     QCOMPARE(w.spin(RadiusY)->value(), 30);
     QCOMPARE(w.canvas()->current.radiusX, 5);
 }
@@ -606,6 +611,33 @@ void TestMainWindow::clear()
     QCOMPARE(w.message(), tip(0));
     w.drag({ 10, 10 }, { 50, 50 });
     QVERIFY(w.canvas()->shapes.isEmpty());
+}
+
+void TestMainWindow::commandsRepaintTheCanvasOnce_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("undo") << true;
+    QTest::newRow("clear") << false;
+}
+
+void TestMainWindow::commandsRepaintTheCanvasOnce()
+{
+    QFETCH(bool, undo);
+    Window w;
+    w.tool(1)->trigger();
+    w.drag({ 10, 10 }, { 50, 50 });
+    // With no tool selected the command leaves the tool bars as they are, so
+    // nothing but the command itself can repaint the canvas.
+    w.tool(1)->trigger();
+    QApplication::processEvents();
+    PaintCounter counter;
+    w.canvas()->installEventFilter(&counter);
+
+    (undo ? w.undo() : w.clear())->trigger();
+    QVERIFY(w.canvas()->shapes.isEmpty());
+    QCOMPARE(counter.paints, 0);
+    QApplication::processEvents();
+    QCOMPARE(counter.paints, 1);
 }
 
 void TestMainWindow::controlZUndoes()

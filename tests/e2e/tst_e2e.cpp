@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <functional>
 
@@ -42,6 +43,7 @@ private:
     void xdotool(const QStringList &arguments);
     void movePointer(QPoint to);
     QImage screenshot();
+    QStringList windowStates() const;
     bool waitFor(const QString &step, const std::function<QString(const QImage &)> &check);
 
     QAction *twinAction(int index) const;
@@ -97,6 +99,35 @@ QImage EndToEnd::screenshot()
     QProcess::execute(
         QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });
     return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The states the program asked of the window manager for its window, such as
+// maximised or full screen, from the window's _NET_WM_STATE.
+QStringList EndToEnd::windowStates() const
+{
+    QStringList states;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return { QStringLiteral("no display") };
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, windowId.toULong(),
+            XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+            &count, &after, &data)
+            == Success
+        && data) {
+        const auto *atoms = reinterpret_cast<const Atom *>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char *name = XGetAtomName(display, atoms[i]);
+            states << QString::fromLatin1(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return states;
 }
 
 // Screenshots until the check passes, since the program handles the input in
@@ -345,8 +376,10 @@ void EndToEnd::initTestCase()
             values[pair.at(0)] = pair.at(1).toInt();
     }
     windowOrigin = QPoint(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")));
+    QCOMPARE(windowOrigin, QPoint(150, 150));
     QCOMPARE(QSize(values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))),
         QSize(800, 600));
+    QCOMPARE(windowStates(), QStringList());
 
     twin = new MainWindow;
     twin->setAttribute(Qt::WA_DontShowOnScreen);

@@ -189,7 +189,7 @@ void Board::release(int x, int y)
     current.x2 = x;
     current.y2 = y;
     shapes.push_back(current);
-    current.x1 = current.y1 = current.x2 = current.y2 = -1;
+    current.x2 = current.y2 = -1;
 }
 
 void Board::choose(int pair, int index)
