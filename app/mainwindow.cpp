@@ -73,6 +73,10 @@ MainWindow::MainWindow(QWidget *parent)
         ui->mainToolBar->addAction(tool);
         tool->setCheckable(true);
     }
+    // The main window's own menu of its tool bars would let a right click hide
+    // them, and with them every tool, with no way to bring them back.
+    ui->mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    ui->mainToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     ui->mainToolBar->addSeparator();
     ui->mainToolBar->addAction(undoAction);
     ui->mainToolBar->addAction(clearAction);

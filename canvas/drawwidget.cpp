@@ -92,7 +92,9 @@ void DrawWidget::mousePressEvent(QMouseEvent *event)
 
 void DrawWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (current.type == ShapeType::None)
+    // Without a first point there is no drag: none has begun since the canvas
+    // was armed, or the last one was abandoned.
+    if (current.type == ShapeType::None || !current.hasFirstPoint())
         return;
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
@@ -103,7 +105,7 @@ void DrawWidget::mouseMoveEvent(QMouseEvent *event)
 
 void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (current.type == ShapeType::None)
+    if (current.type == ShapeType::None || !current.hasFirstPoint())
         return;
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
@@ -113,4 +115,35 @@ void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
     // next. The first point stays for the release of a second button.
     current.x2 = current.y2 = -1;
     update();
+}
+
+// A drag can end without its release ever reaching the canvas: the window
+// loses the keyboard to another desktop or window, a popup takes the pointer,
+// or the window is hidden. The shape being drawn is then dropped, so that
+// the canvas shows nothing that is not in the drawing; the tool stays armed.
+void DrawWidget::abandonDrag()
+{
+    if (!current.hasFirstPoint())
+        return;
+    current.x1 = current.y1 = current.x2 = current.y2 = -1;
+    update();
+}
+
+void DrawWidget::focusOutEvent(QFocusEvent *event)
+{
+    abandonDrag();
+    QWidget::focusOutEvent(event);
+}
+
+void DrawWidget::hideEvent(QHideEvent *event)
+{
+    abandonDrag();
+    QWidget::hideEvent(event);
+}
+
+void DrawWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        abandonDrag();
+    QWidget::changeEvent(event);
 }

@@ -28,7 +28,8 @@ struct Shape
     int radiusX = 9;
     int radiusY = 9;
 
-    bool hasBothPoints() const { return !(x1 == -1 && y1 == -1) && !(x2 == -1 && y2 == -1); }
+    bool hasFirstPoint() const { return !(x1 == -1 && y1 == -1); }
+    bool hasBothPoints() const { return hasFirstPoint() && !(x2 == -1 && y2 == -1); }
 };
 
 class DrawWidget : public QWidget
@@ -53,6 +54,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void abandonDrag();
 };
 
 #endif

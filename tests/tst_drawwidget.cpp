@@ -109,6 +109,7 @@ private slots:
     void exactGeometry();
     void secondButtonDrawsNothingFromTheCorner();
     void finishedShapeIsNotPaintedAgain();
+    void hidingTheCanvasEndsTheDrag();
     void noStrayMarkBeforeTheFirstDrag();
     void entriesKeepTheirPen();
     void aBurstOfMovesCostsOnePaint_data();
@@ -214,6 +215,8 @@ void TestDrawWidget::mouseInput_data()
     QTest::newRow("drag leaving the canvas keeps outside coordinates")
         << ShapeType::Line << MouseSteps { press(10, 10), move(-30, 500), release(-40, 900) }
         << Entries { entry(ShapeType::Line, 10, 10, -40, 900) };
+    QTest::newRow("release without a press records nothing")
+        << ShapeType::Rect << MouseSteps { move(20, 20), release(30, 30) } << none;
     QTest::newRow("release at (-1, -1) still records")
         << ShapeType::Rect << MouseSteps { press(10, 10), move(-1, -1), release(-1, -1) }
         << Entries { entry(ShapeType::Rect, 10, 10, -1, -1) };
@@ -475,6 +478,26 @@ void TestDrawWidget::finishedShapeIsNotPaintedAgain()
     QVERIFY(!isNear(paint(canvas).pixelColor(150, 100), blue, 100));
     sendMouse(&canvas, QEvent::MouseMove, { 170, 120 }, Qt::NoButton, Qt::LeftButton);
     QVERIFY(isNear(paint(canvas).pixelColor(130, 100), blue));
+}
+
+void TestDrawWidget::hidingTheCanvasEndsTheDrag()
+{
+    DrawWidget canvas;
+    canvas.resize(canvasSize);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.current.type = ShapeType::Rect;
+    canvas.current.pen = QPen(Qt::black, 1);
+    sendMouse(&canvas, QEvent::MouseButtonPress, { 10, 10 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseMove, { 60, 50 }, Qt::NoButton, Qt::LeftButton);
+    canvas.hide();
+    canvas.show();
+    QCOMPARE(canvas.grab().toImage(), canvasPicture({}));
+
+    // The release that comes later records nothing; the tool stays armed.
+    sendMouse(&canvas, QEvent::MouseButtonRelease, { 70, 60 }, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(canvas.shapes.isEmpty());
+    QCOMPARE(canvas.current.type, ShapeType::Rect);
 }
 
 void TestDrawWidget::noStrayMarkBeforeTheFirstDrag()

@@ -174,7 +174,7 @@ void Board::press(int x, int y)
 
 void Board::move(int x, int y)
 {
-    if (current.type == None)
+    if (current.type == None || (current.x1 == -1 && current.y1 == -1))
         return;
     current.x2 = x;
     current.y2 = y;
@@ -184,7 +184,7 @@ void Board::move(int x, int y)
 
 void Board::release(int x, int y)
 {
-    if (current.type == None)
+    if (current.type == None || (current.x1 == -1 && current.y1 == -1))
         return;
     current.x2 = x;
     current.y2 = y;

@@ -27,7 +27,9 @@ echo "Depends: $depends"
 for library in libc6 libqt5widgets5 libqt5gui5 libqt5core5a libstdc++6; do
     grep -q "$library" <<<"$depends" || fail "Depends names no $library"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wqy-microhei" ] || fail "the CJK font is not recommended"
+cjk_fonts="fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk | fonts-arphic-uming"
+tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -qxF "$cjk_fonts" \
+    || fail "Depends does not name a CJK font as '$cjk_fonts'"
 
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \
     || { cat "$scratch/apt.log"; fail "apt could not install the package"; }

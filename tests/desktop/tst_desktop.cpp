@@ -1,0 +1,320 @@
+#include "drawwidget.h"
+#include "testsupport.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include <memory>
+
+// The window in a real X server under a real window manager (openbox), driven
+// by real pointer and key input from xdotool: what depends on keyboard focus,
+// grabs and the window manager is judged here, on what the screen shows.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlZUndoesAfterABoxWasUsed_data();
+    void controlZUndoesAfterABoxWasUsed();
+    void controlZWhileTypingIsTheBoxsOwn();
+    void anEmptiedBoxShowsTheWidthInEffect();
+    void anInterruptedDragLeavesOnlyTheDrawing_data();
+    void anInterruptedDragLeavesOnlyTheDrawing();
+    void toolBarsCannotBeHidden();
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+    bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments); }
+    bool pointTo(QPoint global);
+    bool click(QWidget *widget, QPoint local, int button = 1);
+    bool clickCentre(QWidget *widget, int button = 1)
+    {
+        return click(widget, widget->rect().center(), button);
+    }
+    // Not --clearmodifiers: it would also let go of a held mouse button.
+    bool key(const QString &keys) { return xdotool({ "key", keys }); }
+    bool drag(QPoint from, QPoint to);
+    int currentDesktop();
+
+    QImage canvasOnScreen() const;
+    QImage picture(const QList<Shape> &shapes) const;
+
+    std::unique_ptr<WindowProbe> w;
+};
+
+bool TestDesktop::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+        qCritical("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(' ')),
+            process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+bool TestDesktop::pointTo(QPoint global)
+{
+    if (QCursor::pos() == global)
+        return true;
+    return xdotool(
+        { "mousemove", "--sync", QString::number(global.x()), QString::number(global.y()) });
+}
+
+bool TestDesktop::click(QWidget *widget, QPoint local, int button)
+{
+    return pointTo(widget->mapToGlobal(local)) && xdotool({ "click", QString::number(button) });
+}
+
+bool TestDesktop::drag(QPoint from, QPoint to)
+{
+    DrawWidget *canvas = w->canvas();
+    if (!pointTo(canvas->mapToGlobal(from)) || !xdotool({ "mousedown", "1" }))
+        return false;
+    for (int i = 1; i <= 3; ++i) {
+        if (!pointTo(canvas->mapToGlobal(from + (to - from) * i / 3)))
+            return false;
+    }
+    return xdotool({ "mouseup", "1" });
+}
+
+int TestDesktop::currentDesktop()
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), { "get_desktop" });
+    process.waitForFinished(10000);
+    bool ok = false;
+    const int desktop = process.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? desktop : -1;
+}
+
+// Read from the X server, so it is what the user sees.
+QImage TestDesktop::canvasOnScreen() const
+{
+    DrawWidget *canvas = w->canvas();
+    const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x(), origin.y(), canvas->width(), canvas->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TestDesktop::picture(const QList<Shape> &shapes) const
+{
+    DrawWidget twin;
+    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    twin.resize(w->canvas()->size());
+    twin.shapes = shapes;
+    return twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestDesktop::initTestCase()
+{
+    TestSupport::installMessageLog();
+    QVERIFY2(run(QStringLiteral("wmctrl"), { "-m" }), "no window manager is running");
+}
+
+void TestDesktop::init()
+{
+    w = std::make_unique<WindowProbe>();
+    w->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w->window));
+    // Away from every control, so that nothing shows the hover look.
+    QVERIFY(pointTo(w->window.geometry().bottomRight() + QPoint(40, 40)));
+}
+
+void TestDesktop::cleanup()
+{
+    w.reset();
+    QTest::qWait(50);
+    VERIFY_NO_WARNINGS();
+}
+
+void TestDesktop::controlZUndoesAfterABoxWasUsed_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("width typed") << "type";
+    QTest::newRow("one wheel notch") << "wheel";
+}
+
+void TestDesktop::controlZUndoesAfterABoxWasUsed()
+{
+    QFETCH(QString, use);
+    using namespace PropertyPairs;
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
+    QTRY_VERIFY(w->tool(1)->isChecked());
+    QSpinBox *width = w->spin(PenWidth);
+    QTRY_VERIFY(width->isVisible());
+    QTest::qWait(100); // the property tool bar is laid out after the event that built it
+    QVERIFY(clickCentre(width));
+    QTRY_VERIFY(width->hasFocus());
+    if (use == QLatin1String("type")) {
+        QVERIFY(key("ctrl+a"));
+        QVERIFY(xdotool({ "type", "5" }));
+        QTRY_COMPARE(width->value(), 5);
+    } else {
+        QVERIFY(xdotool({ "click", "4" }));
+        QTRY_COMPARE(width->value(), 2);
+    }
+    const int drawnWidth = width->value();
+
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(w->canvas()->shapes.size(), 1);
+    QCOMPARE(w->canvas()->shapes.constFirst().pen.width(), drawnWidth);
+    QTRY_COMPARE(canvasOnScreen(), picture(w->canvas()->shapes));
+
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(w->canvas()->shapes.isEmpty());
+    QTRY_COMPARE(canvasOnScreen(), picture({}));
+}
+
+void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
+{
+    using namespace PropertyPairs;
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
+    QTRY_VERIFY(w->tool(1)->isChecked());
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(w->canvas()->shapes.size(), 1);
+
+    QSpinBox *width = w->spin(PenWidth);
+    QTest::qWait(100);
+    QVERIFY(clickCentre(width));
+    QTRY_VERIFY(width->hasFocus());
+    QVERIFY(key("ctrl+a"));
+    QVERIFY(xdotool({ "type", "7" }));
+    QTRY_COMPARE(width->value(), 7);
+    QVERIFY(key("ctrl+z"));
+    QTRY_COMPARE(width->value(), 1);
+    QTest::qWait(200);
+    QCOMPARE(w->canvas()->shapes.size(), 1);
+    QVERIFY(w->tool(1)->isChecked());
+}
+
+void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
+{
+    using namespace PropertyPairs;
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
+    QTRY_VERIFY(w->tool(1)->isChecked());
+    QSpinBox *width = w->spin(PenWidth);
+    QTest::qWait(100);
+    QVERIFY(clickCentre(width));
+    QTRY_VERIFY(width->hasFocus());
+    QVERIFY(key("ctrl+a"));
+    QVERIFY(xdotool({ "type", "4" }));
+    QTRY_COMPARE(width->value(), 4);
+    QVERIFY(key("ctrl+a"));
+    QVERIFY(key("BackSpace"));
+    QTRY_COMPARE(width->text(), QStringLiteral("px"));
+
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(w->canvas()->shapes.size(), 1);
+    QCOMPARE(w->canvas()->shapes.constFirst().pen.width(), 4);
+    QTRY_COMPARE(width->text(), QStringLiteral("4px"));
+}
+
+void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::newRow("switch to another desktop") << "desktop";
+    QTest::newRow("list opened from the keyboard") << "popup";
+}
+
+void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
+{
+    QFETCH(QString, interruption);
+    DrawWidget *canvas = w->canvas();
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
+    QTRY_VERIFY(w->tool(1)->isChecked());
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    const QList<Shape> drawing = canvas->shapes;
+
+    // A second rectangle, dragged until its preview shows.
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(250, 60))));
+    QVERIFY(xdotool({ "mousedown", "1" }));
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(300, 120))));
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(350, 200))));
+    QTRY_COMPARE(canvas->current.x2, 350);
+    QTRY_COMPARE(canvasOnScreen(), picture(drawing + QList<Shape> { canvas->current }));
+
+    if (interruption == QLatin1String("desktop")) {
+        QVERIFY(key("ctrl+alt+Right"));
+        QTRY_COMPARE(currentDesktop(), 1);
+        // The program must see each step before the next, as it does when a
+        // person switches; a busy program's X connection can merge the focus
+        // going and coming back into nothing.
+        QTRY_VERIFY(!w->window.isActiveWindow());
+        QVERIFY(xdotool({ "mouseup", "1" }));
+        QVERIFY(key("ctrl+alt+Left"));
+        QTRY_COMPARE(currentDesktop(), 0);
+        QTRY_VERIFY(w->window.isActiveWindow());
+    } else {
+        QVERIFY(key("Tab"));
+        QVERIFY(key("F4"));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(xdotool({ "mouseup", "1" }));
+        QVERIFY(key("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    QTRY_COMPARE(canvasOnScreen(), picture(drawing));
+    QCOMPARE(canvas->shapes.size(), 1);
+    QVERIFY(w->tool(1)->isChecked());
+
+    // The tool stays armed and the next drag draws as usual.
+    QVERIFY(drag({ 60, 250 }, { 160, 330 }));
+    QTRY_COMPARE(canvas->shapes.size(), 2);
+    const Shape &next = canvas->shapes.constLast();
+    QCOMPARE(QLine(next.x1, next.y1, next.x2, next.y2), QLine(60, 250, 160, 330));
+    QTRY_COMPARE(canvasOnScreen(), picture(canvas->shapes));
+
+    // One undo takes back exactly the last shape.
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->undo())));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    QTRY_COMPARE(canvasOnScreen(), picture(drawing));
+}
+
+void TestDesktop::toolBarsCannotBeHidden()
+{
+    // With a tool selected both tool bars hold controls.
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
+    QTRY_VERIFY(w->tool(1)->isChecked());
+    QTest::qWait(100);
+    for (const char *name : { "mainToolBar", "mainToolBar1" }) {
+        QToolBar *bar = w->toolBar(name);
+        // The bare lower end of the tool bar, below every control.
+        const QPoint bare(bar->width() / 2, bar->height() - 10);
+        for (int item = 0;; ++item) {
+            QVERIFY(click(bar, bare, 3));
+            QTest::qWait(300);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                break;
+            // Whatever the menu offers is chosen, one item at a time.
+            const QList<QAction *> offered = menu->actions();
+            if (item >= offered.size()) {
+                QVERIFY(key("Escape"));
+                break;
+            }
+            QVERIFY(click(menu, menu->actionGeometry(offered.at(item)).center()));
+            QTest::qWait(200);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+    for (const char *name : { "mainToolBar", "mainToolBar1" })
+        QVERIFY2(w->toolBar(name)->isVisible(), name);
+}
+
+MIRVALE_TEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
