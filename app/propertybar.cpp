@@ -122,30 +122,36 @@ void MainWindow::addControls(ControlGroup group)
         auto *label = new QLabel;
         label->setText(QString::fromUtf8(pair.labelText));
         this->*pair.label = label;
+        QWidget *box = nullptr;
         const auto apply = pair.apply;
         const auto handler = [this, apply](int value) { (this->*apply)(value); };
         if (pair.comboBox) {
-            auto *box = new QComboBox;
-            this->*pair.comboBox = box;
+            auto *combo = new QComboBox;
+            this->*pair.comboBox = combo;
             for (const QString &item : pair.items)
-                box->addItem(item);
+                combo->addItem(item);
             if (pair.swatches)
-                fillColorSwatches(box);
-            connect(box, qOverload<int>(&QComboBox::activated), box, handler);
-            box->setCurrentIndex(this->*pair.saved);
-            built << label << box;
+                fillColorSwatches(combo);
+            connect(combo, qOverload<int>(&QComboBox::activated), combo, handler);
+            combo->setCurrentIndex(this->*pair.saved);
+            box = combo;
         } else {
-            auto *box = new QSpinBox;
-            this->*pair.spinBox = box;
-            box->setSuffix(QStringLiteral("px"));
-            box->setRange(pair.minimum, pair.maximum);
+            auto *spin = new QSpinBox;
+            this->*pair.spinBox = spin;
+            spin->setSuffix(QStringLiteral("px"));
+            spin->setRange(pair.minimum, pair.maximum);
             if (pair.restoreBeforeConnect)
-                box->setValue(this->*pair.saved);
-            connect(box, qOverload<int>(&QSpinBox::valueChanged), box, handler);
+                spin->setValue(this->*pair.saved);
+            connect(spin, qOverload<int>(&QSpinBox::valueChanged), spin, handler);
             if (!pair.restoreBeforeConnect)
-                box->setValue(this->*pair.saved);
-            built << label << box;
+                spin->setValue(this->*pair.saved);
+            box = spin;
         }
+        // The label names its box for a screen reader: by the buddy relation,
+        // and as the box's own name, without the blank and the colon.
+        label->setBuddy(box);
+        box->setAccessibleName(label->text().trimmed().chopped(1));
+        built << label << box;
     }
     for (QWidget *widget : qAsConst(built))
         ui->mainToolBar1->addWidget(widget);
@@ -196,9 +202,17 @@ void MainWindow::fillColorSwatches(QComboBox *box)
     QList<QStandardItem *> swatches;
     swatches.reserve(names.size());
     for (const QString &name : names) {
+        const QColor color(name);
         QPixmap swatch(70, 20);
-        swatch.fill(QColor(name));
-        swatches << new QStandardItem(QIcon(swatch), QString());
+        swatch.fill(color);
+        auto *item = new QStandardItem(QIcon(swatch), QString());
+        // The bar alone does not tell gray from grey or one near-white from
+        // another; its name does, for the eye and for a screen reader.
+        const QString title = name + QLatin1Char(' ')
+            + color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+        item->setToolTip(title);
+        item->setData(title, Qt::AccessibleTextRole);
+        swatches << item;
     }
     // One insertion for all of them: the box then updates itself once, not
     // once per swatch, which made up most of the cost of selecting a tool.

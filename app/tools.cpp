@@ -54,6 +54,7 @@ void MainWindow::selectTool(int tool)
     }
 
     ui->widget->current.type = static_cast<ShapeType>(tool + 1);
+    ui->widget->setCursor(Qt::CrossCursor);
 }
 
 std::array<QAction *, 5> MainWindow::toolActions() const
@@ -69,6 +70,7 @@ void MainWindow::resetTools()
     Shape &current = ui->widget->current;
     current.type = ShapeType::None;
     current.x1 = current.y1 = current.x2 = current.y2 = -1;
+    ui->widget->unsetCursor();
 
     removePenControls();
     removeBrushControls();

@@ -9,6 +9,8 @@ DrawWidget::DrawWidget(QWidget *parent)
     // A click on the canvas takes the keyboard from the property boxes, so
     // that Ctrl+Z undoes the drawing and a half-typed box settles again.
     setFocusPolicy(Qt::ClickFocus);
+    // However small the window is made, the drawing stays in sight.
+    setMinimumSize(200, 150);
 }
 
 DrawWidget::~DrawWidget() = default;
@@ -17,6 +19,7 @@ void DrawWidget::clearShapes()
 {
     shapes = QList<Shape>();
     current.type = ShapeType::None;
+    unsetCursor();
     update();
 }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei)
-test_packages=(xvfb xauth openbox wmctrl xdotool x11-utils libx11-dev imagemagick valgrind desktop-file-utils dpkg-dev file)
+test_packages=(xvfb xauth openbox wmctrl xdotool x11-utils libx11-dev libxfixes-dev imagemagick valgrind desktop-file-utils dpkg-dev file)
 
 wanted=("${build_packages[@]}")
 for set in "$@"; do

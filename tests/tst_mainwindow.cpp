@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "windowprobe.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +77,11 @@ private slots:
     void colourReadBack_data();
     void colourReadBack();
     void editsReachOnlyTheNextShape();
+    void swatchesAreNamed_data();
+    void swatchesAreNamed();
+    void labelsNameTheirBoxes();
+    void cursorShowsAnArmedCanvas();
+    void theCanvasCannotVanish();
 
     void undo_data();
     void undo();
@@ -544,6 +550,107 @@ void TestMainWindow::editsReachOnlyTheNextShape()
     // The filled rectangle shows on the canvas in its own colours.
     const QImage image = w.canvas()->grab().toImage();
     QVERIFY(TestSupport::isNear(image.pixelColor(70, 50), QColor(0, 0, 255)));
+}
+
+void TestMainWindow::swatchesAreNamed_data()
+{
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    const struct
+    {
+        int position;
+        const char *name;
+    } swatches[] = {
+        { 0, "aliceblue #f0f8ff" },
+        { 7, "black #000000" },
+        { 140, "transparent #00000000" },
+        { 147, "yellowgreen #9acd32" },
+    };
+    for (const auto &swatch : swatches) {
+        QTest::addRow("pen %s", swatch.name) << int(PenColor) << swatch.position << swatch.name;
+        QTest::addRow("brush %s", swatch.name)
+            << int(BrushColor) << swatch.position + 1 << swatch.name;
+    }
+}
+
+void TestMainWindow::swatchesAreNamed()
+{
+    QFETCH(int, pair);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    Window w;
+    w.tool(1)->trigger();
+    QComboBox *box = w.combo(pair);
+    QCOMPARE(box->itemData(index, Qt::ToolTipRole).toString(), name);
+    QCOMPARE(box->itemData(index, Qt::AccessibleTextRole).toString(), name);
+    QCOMPARE(box->itemText(index), QString());
+    QVERIFY(!box->itemData(index).isValid());
+}
+
+void TestMainWindow::labelsNameTheirBoxes()
+{
+    Window w;
+    for (int tool : { 2, 3 }) {
+        w.tool(tool)->trigger();
+        const QList<QWidget *> widgets = w.propertyWidgets();
+        for (int i = 0; i < widgets.size(); i += 2) {
+            auto *label = qobject_cast<QLabel *>(widgets.at(i));
+            QWidget *box = widgets.at(i + 1);
+            QVERIFY(label);
+            QCOMPARE(label->buddy(), box);
+            const QString name = label->text().mid(1).chopped(1);
+            QCOMPARE(box->accessibleName(), name);
+            QVERIFY(!name.startsWith(QLatin1Char(' ')) && !name.endsWith(QLatin1Char(':')));
+
+            // What a screen reader on Linux reads: the label relation.
+            QAccessibleInterface *boxInterface = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(boxInterface);
+            QAccessibleInterface *labelInterface = QAccessible::queryAccessibleInterface(label);
+            bool labelled = false;
+            for (const auto &relation : boxInterface->relations(QAccessible::Label))
+                labelled = labelled || relation.first == labelInterface;
+            QVERIFY2(labelled, qPrintable(name));
+        }
+    }
+}
+
+void TestMainWindow::cursorShowsAnArmedCanvas()
+{
+    Window w;
+    DrawWidget *canvas = w.canvas();
+    const auto armed = [canvas] {
+        return canvas->testAttribute(Qt::WA_SetCursor)
+            && canvas->cursor().shape() == Qt::CrossCursor;
+    };
+    QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
+    w.tool(1)->trigger();
+    QVERIFY(armed());
+    w.tool(3)->trigger();
+    QVERIFY(armed());
+    w.tool(3)->trigger(); // unchecked
+    QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
+    w.tool(4)->trigger();
+    QVERIFY(armed());
+    w.undo()->trigger();
+    QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
+    w.tool(0)->trigger();
+    QVERIFY(armed());
+    w.clear()->trigger();
+    QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
+}
+
+void TestMainWindow::theCanvasCannotVanish()
+{
+    Window w;
+    const QSize canvasAtStart = w.canvas()->size();
+    w.window.resize(50, 40);
+    QApplication::processEvents();
+    QVERIFY2(w.canvas()->width() >= 200 && w.canvas()->height() >= 150,
+        qPrintable(QStringLiteral("%1 x %2").arg(w.canvas()->width()).arg(w.canvas()->height())));
+    w.window.resize(800, 600);
+    QApplication::processEvents();
+    QCOMPARE(w.canvas()->size(), canvasAtStart);
 }
 
 void TestMainWindow::undo_data()

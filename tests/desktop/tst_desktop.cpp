@@ -2,14 +2,19 @@
 #include "testsupport.h"
 #include "windowprobe.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolTip>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <memory>
 
 // The window in a real X server under a real window manager (openbox), driven
@@ -31,6 +36,8 @@ private slots:
     void anInterruptedDragLeavesOnlyTheDrawing_data();
     void anInterruptedDragLeavesOnlyTheDrawing();
     void toolBarsCannotBeHidden();
+    void anArmedCanvasShowsACrossHair();
+    void aSwatchShowsItsName();
 
 private:
     bool run(const QString &program, const QStringList &arguments);
@@ -47,6 +54,7 @@ private:
     int currentDesktop();
 
     QImage canvasOnScreen() const;
+    static QImage cursorOnScreen();
     QImage picture(const QList<Shape> &shapes) const;
 
     std::unique_ptr<WindowProbe> w;
@@ -108,6 +116,25 @@ QImage TestDesktop::canvasOnScreen() const
         ->grabWindow(0, origin.x(), origin.y(), canvas->width(), canvas->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pointer's picture as the X server shows it.
+QImage TestDesktop::cursorOnScreen()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return QImage();
+    QImage image;
+    if (XFixesCursorImage *cursor = XFixesGetCursorImage(display)) {
+        image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32);
+        for (int y = 0; y < cursor->height; ++y) {
+            for (int x = 0; x < cursor->width; ++x)
+                image.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x]));
+        }
+        XFree(cursor);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 QImage TestDesktop::picture(const QList<Shape> &shapes) const
@@ -314,6 +341,61 @@ void TestDesktop::toolBarsCannotBeHidden()
     }
     for (const char *name : { "mainToolBar", "mainToolBar1" })
         QVERIFY2(w->toolBar(name)->isVisible(), name);
+}
+
+void TestDesktop::anArmedCanvasShowsACrossHair()
+{
+    // What Qt's cross-hair looks like on this screen, from a window of its own.
+    QWidget sample;
+    sample.setCursor(Qt::CrossCursor);
+    sample.setGeometry(1000, 700, 100, 100);
+    sample.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sample));
+    QVERIFY(pointTo(sample.mapToGlobal(QPoint(50, 50))));
+    QImage crossHair;
+    QTRY_VERIFY((crossHair = cursorOnScreen(), !crossHair.isNull()));
+    QTest::qWait(200);
+    crossHair = cursorOnScreen();
+    sample.hide();
+
+    DrawWidget *canvas = w->canvas();
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(100, 100))));
+    QTest::qWait(200);
+    QVERIFY(cursorOnScreen() != crossHair);
+
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(3))));
+    QTRY_VERIFY(w->tool(3)->isChecked());
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 120))));
+    QTRY_COMPARE(cursorOnScreen(), crossHair);
+
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(!w->tool(3)->isChecked());
+    QTRY_VERIFY(cursorOnScreen() != crossHair);
+}
+
+void TestDesktop::aSwatchShowsItsName()
+{
+    using namespace PropertyPairs;
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(0))));
+    QTRY_VERIFY(w->tool(0)->isChecked());
+    QTest::qWait(100);
+    QComboBox *colours = w->combo(PenColor);
+    QVERIFY(clickCentre(colours));
+    QTRY_VERIFY(colours->view()->isVisible());
+    QTest::qWait(300);
+
+    QAbstractItemView *list = colours->view();
+    // On the swatch bar at the item's left, as the row reaches past the list.
+    const QRect black = list->visualRect(colours->model()->index(7, 0));
+    QVERIFY(pointTo(list->viewport()->mapToGlobal(QPoint(30, black.center().y()))));
+    QVERIFY(pointTo(list->viewport()->mapToGlobal(QPoint(35, black.center().y()))));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+    QCOMPARE(QToolTip::text(), QStringLiteral("black #000000"));
+    if (!qEnvironmentVariableIsEmpty("MIRVALE_DESKTOP_SHOT"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            qEnvironmentVariable("MIRVALE_DESKTOP_SHOT"));
+    QVERIFY(key("Escape"));
+    QTRY_VERIFY(!colours->view()->isVisible());
 }
 
 MIRVALE_TEST_MAIN(TestDesktop)
