@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <utility>
+
 // One label and box pair of the property tool bar. Every pair is built,
 // restored, saved and removed by the same code, driven by this table.
 struct MainWindow::PropertyPair
@@ -153,7 +155,7 @@ void MainWindow::addControls(ControlGroup group)
         box->setAccessibleName(label->text().trimmed().chopped(1));
         built << label << box;
     }
-    for (QWidget *widget : qAsConst(built))
+    for (QWidget *widget : std::as_const(built))
         ui->mainToolBar1->addWidget(widget);
 }
 

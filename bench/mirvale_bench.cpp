@@ -455,16 +455,22 @@ void Bench::memoryRows()
     DrawWidget hidden;
     hidden.current.type = ShapeType::Point;
     hidden.current.pen = QPen(Qt::blue, 3);
+    // Blocks that malloc maps on their own count too: a large drawing may be
+    // one such block. Measured as the difference around the drawing's growth.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
     const auto perShape = [&](bool changePen) {
         hidden.shapes = QList<Shape>();
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         for (int i = 0; i < count; ++i) {
             if (changePen)
                 hidden.current.pen = QPen(QColor::fromRgb(quint32(i)), 1 + i % 5);
             sendMove(&hidden, QPoint(i % 500, i % 400));
         }
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = heapInUse();
         return double(after - before) / count;
     };
     const double shared = perShape(false);

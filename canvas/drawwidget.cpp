@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 DrawWidget::DrawWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -65,7 +67,7 @@ void DrawWidget::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Shape &shape : qAsConst(shapes)) {
+    for (const Shape &shape : std::as_const(shapes)) {
         painter.setPen(shape.pen);
         painter.setBrush(shape.brush);
         drawShape(painter, shape);

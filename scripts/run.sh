@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds Mirvale and starts it.
+# Installs what the build needs, builds Mirvale and starts it, on Qt 5 by
+# default; MIRVALE_QT_MAJOR=6 builds and starts it on Qt 6 (in build-qt6/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_BUILD_TESTS=OFF \
-    -DMIRVALE_BUILD_BENCH=OFF >/dev/null
-cmake --build build --target mirvale -j"$(nproc)"
+qt=${MIRVALE_QT_MAJOR:-5}
+case "$qt" in
+5) sets=(build); dir=build ;;
+6) sets=(build qt6); dir=build-qt6 ;;
+*) echo "run.sh: MIRVALE_QT_MAJOR must be 5 or 6, not '$qt'" >&2; exit 2 ;;
+esac
+scripts/deps.sh "${sets[@]}"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_QT_MAJOR="$qt" \
+    -DMIRVALE_BUILD_TESTS=OFF -DMIRVALE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" --target mirvale -j"$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to open the window on; run it under Xvfb (package xvfb): xvfb-run -a scripts/run.sh" >&2
     exit 1
 fi
-exec build/mirvale "$@"
+exec "$dir/mirvale" "$@"

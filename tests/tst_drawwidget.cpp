@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <utility>
 
 using TestSupport::isNear;
 using TestSupport::pixelAt;
@@ -251,7 +252,7 @@ void TestDrawWidget::mouseInput()
         sendMouse(&canvas, step.type, step.pos, step.button, step.buttons);
 
     Entries recorded;
-    for (const Shape &shape : qAsConst(canvas.shapes)) {
+    for (const Shape &shape : std::as_const(canvas.shapes)) {
         recorded << qMakePair(int(shape.type), QLine(shape.x1, shape.y1, shape.x2, shape.y2));
         QCOMPARE(shape.pen, QPen(Qt::green, 2));
     }

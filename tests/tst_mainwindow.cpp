@@ -39,6 +39,14 @@ const QStringList labelsOfTool[] = {
     penLabels,
 };
 
+QList<Shape> repeated(int count, const Shape &shape)
+{
+    QList<Shape> shapes;
+    for (int i = 0; i < count; ++i)
+        shapes << shape;
+    return shapes;
+}
+
 Shape shapeOfType(ShapeType type)
 {
     Shape shape;
@@ -663,12 +671,10 @@ void TestMainWindow::undo_data()
     const Shape point = shapeOfType(ShapeType::Point);
     QTest::newRow("empty") << QList<Shape>() << QList<int> { 0, 0 };
     QTest::newRow("line and 25 points")
-        << (QList<Shape> { line } + QVector<Shape>(25, point).toList())
-        << QList<int> { 16, 6, 1, 0 };
+        << (QList<Shape> { line } + repeated(25, point)) << QList<int> { 16, 6, 1, 0 };
     QTest::newRow("rectangle and 10 points")
-        << (QList<Shape> { rect } + QVector<Shape>(10, point).toList()) << QList<int> { 1, 0 };
-    QTest::newRow("strokes of 4 and 3 points")
-        << QVector<Shape>(7, point).toList() << QList<int> { 0 };
+        << (QList<Shape> { rect } + repeated(10, point)) << QList<int> { 1, 0 };
+    QTest::newRow("strokes of 4 and 3 points") << repeated(7, point) << QList<int> { 0 };
     QTest::newRow("points before a rectangle")
         << QList<Shape> { point, point, point, rect } << QList<int> { 3, 0 };
     QTest::newRow("each kind") << QList<Shape> { shapeOfType(ShapeType::Ellipse), line, rect,

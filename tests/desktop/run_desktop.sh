@@ -7,7 +7,8 @@ if [ "${1:-}" != --in-session ]; then
     runtime=$(mktemp -d)
     chmod 700 "$runtime"
     trap 'rm -rf "$runtime"' EXIT
-    XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" \
+    screen=${MIRVALE_XVFB_SCREEN:-1280x1024}
+    XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96 -nolisten tcp" \
         "$0" --in-session "$@"
     exit
 fi

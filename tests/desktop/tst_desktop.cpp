@@ -38,6 +38,7 @@ private slots:
     void toolBarsCannotBeHidden();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
+    void atTheScreensDensity();
 
 private:
     bool run(const QString &program, const QStringList &arguments);
@@ -72,12 +73,14 @@ bool TestDesktop::run(const QString &program, const QStringList &arguments)
     return true;
 }
 
+// Positions are Qt's, in device-independent pixels; X counts device pixels.
 bool TestDesktop::pointTo(QPoint global)
 {
     if (QCursor::pos() == global)
         return true;
+    const QPoint device = global * w->window.devicePixelRatioF();
     return xdotool(
-        { "mousemove", "--sync", QString::number(global.x()), QString::number(global.y()) });
+        { "mousemove", "--sync", QString::number(device.x()), QString::number(device.y()) });
 }
 
 bool TestDesktop::click(QWidget *widget, QPoint local, int button)
@@ -396,6 +399,48 @@ void TestDesktop::aSwatchShowsItsName()
             qEnvironmentVariable("MIRVALE_DESKTOP_SHOT"));
     QVERIFY(key("Escape"));
     QTRY_VERIFY(!colours->view()->isVisible());
+}
+
+// Run once as it comes and once more with QT_SCALE_FACTOR=2.
+void TestDesktop::atTheScreensDensity()
+{
+    using namespace PropertyPairs;
+    QVERIFY(w->window.isVisible());
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+        QCOMPARE(w->window.devicePixelRatioF(), 2.0);
+    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(2))));
+    QTRY_VERIFY(w->tool(2)->isChecked());
+    QTest::qWait(100);
+
+    // Every control stands whole on its tool bar.
+    for (const char *name : { "mainToolBar", "mainToolBar1" }) {
+        QToolBar *bar = w->toolBar(name);
+        for (QAction *action : bar->actions()) {
+            QWidget *control = bar->widgetForAction(action);
+            if (!control)
+                continue;
+            QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
+                qPrintable(action->text() + QLatin1Char(' ') + QLatin1String(name)));
+        }
+    }
+    QCOMPARE(w->propertyLabels().size(), 7);
+
+    // A drag lands under the pointer, within a device pixel.
+    const QPoint from(40, 50), to(230, 170);
+    QVERIFY(drag(from, to));
+    QTRY_COMPARE(w->canvas()->shapes.size(), 1);
+    const Shape &shape = w->canvas()->shapes.constFirst();
+    const qreal tolerance = 1 / w->window.devicePixelRatioF();
+    QVERIFY(qAbs(shape.x1 - from.x()) <= tolerance && qAbs(shape.y1 - from.y()) <= tolerance);
+    QVERIFY(qAbs(shape.x2 - to.x()) <= tolerance && qAbs(shape.y2 - to.y()) <= tolerance);
+
+    // The swatches read back their own colours at this density.
+    w->choose(PenColor, 119);
+    QCOMPARE(w->canvas()->current.pen.color(), QColor(255, 0, 0));
+    w->choose(BrushColor, 10);
+    QCOMPARE(w->canvas()->current.brush.color(), QColor(0, 0, 255));
+    w->choose(PenColor, 147);
+    QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
 }
 
 MIRVALE_TEST_MAIN(TestDesktop)

@@ -16,7 +16,7 @@ done
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
     # The driver starts the program itself; should the driver die first, the

@@ -4,6 +4,7 @@
 # program starts.
 set -euo pipefail
 build=$1
+qt=${2:-5}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -24,7 +25,7 @@ fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libqt5widgets5 libqt5gui5 libqt5core5a libstdc++6; do
+for library in libc6 "libqt${qt}widgets${qt}" "libqt${qt}gui${qt}" "libqt${qt}core" libstdc++6; do
     grep -q "$library" <<<"$depends" || fail "Depends names no $library"
 done
 cjk_fonts="fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk | fonts-arphic-uming"
