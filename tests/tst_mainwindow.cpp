@@ -85,8 +85,6 @@ private slots:
     void colourReadBack_data();
     void colourReadBack();
     void editsReachOnlyTheNextShape();
-    void swatchesAreNamed_data();
-    void swatchesAreNamed();
     void labelsNameTheirBoxes();
     void cursorShowsAnArmedCanvas();
     void theCanvasCannotVanish();
@@ -477,24 +475,27 @@ void TestMainWindow::colourReadBack_data()
     QTest::addColumn<int>("pair");
     QTest::addColumn<int>("index");
     QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("title");
 
     const struct
     {
         const char *name;
         int position;
         QColor color;
+        const char *title;
     } swatches[] = {
-        { "aliceblue", 0, QColor(240, 248, 255) },
-        { "black", 7, QColor(0, 0, 0) },
-        { "red", 119, QColor(255, 0, 0) },
-        { "white", 144, QColor(255, 255, 255) },
-        { "yellowgreen", 147, QColor(154, 205, 50) },
-        { "transparent", 140, QColor(0, 0, 0, 0) },
+        { "aliceblue", 0, QColor(240, 248, 255), "aliceblue #f0f8ff" },
+        { "black", 7, QColor(0, 0, 0), "black #000000" },
+        { "red", 119, QColor(255, 0, 0), "red #ff0000" },
+        { "white", 144, QColor(255, 255, 255), "white #ffffff" },
+        { "yellowgreen", 147, QColor(154, 205, 50), "yellowgreen #9acd32" },
+        { "transparent", 140, QColor(0, 0, 0, 0), "transparent #00000000" },
     };
     for (const auto &swatch : swatches) {
-        QTest::addRow("pen %s", swatch.name) << int(PenColor) << swatch.position << swatch.color;
+        QTest::addRow("pen %s", swatch.name)
+            << int(PenColor) << swatch.position << swatch.color << swatch.title;
         QTest::addRow("brush %s", swatch.name)
-            << int(BrushColor) << swatch.position + 1 << swatch.color;
+            << int(BrushColor) << swatch.position + 1 << swatch.color << swatch.title;
     }
 }
 
@@ -503,8 +504,18 @@ void TestMainWindow::colourReadBack()
     QFETCH(int, pair);
     QFETCH(int, index);
     QFETCH(QColor, color);
+    QFETCH(QString, title);
     Window w;
     w.tool(1)->trigger();
+
+    // The swatch is named for the eye and for a screen reader, and is still
+    // an icon with no text and no data.
+    QComboBox *box = w.combo(pair);
+    QCOMPARE(box->itemData(index, Qt::ToolTipRole).toString(), title);
+    QCOMPARE(box->itemData(index, Qt::AccessibleTextRole).toString(), title);
+    QCOMPARE(box->itemText(index), QString());
+    QVERIFY(!box->itemData(index).isValid());
+
     w.choose(pair, index);
     const Shape &current = w.canvas()->current;
     QCOMPARE((pair == PenColor ? current.pen.color() : current.brush.color()).rgba(), color.rgba());
@@ -558,42 +569,6 @@ void TestMainWindow::editsReachOnlyTheNextShape()
     // The filled rectangle shows on the canvas in its own colours.
     const QImage image = w.canvas()->grab().toImage();
     QVERIFY(TestSupport::isNear(image.pixelColor(70, 50), QColor(0, 0, 255)));
-}
-
-void TestMainWindow::swatchesAreNamed_data()
-{
-    QTest::addColumn<int>("pair");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("name");
-    const struct
-    {
-        int position;
-        const char *name;
-    } swatches[] = {
-        { 0, "aliceblue #f0f8ff" },
-        { 7, "black #000000" },
-        { 140, "transparent #00000000" },
-        { 147, "yellowgreen #9acd32" },
-    };
-    for (const auto &swatch : swatches) {
-        QTest::addRow("pen %s", swatch.name) << int(PenColor) << swatch.position << swatch.name;
-        QTest::addRow("brush %s", swatch.name)
-            << int(BrushColor) << swatch.position + 1 << swatch.name;
-    }
-}
-
-void TestMainWindow::swatchesAreNamed()
-{
-    QFETCH(int, pair);
-    QFETCH(int, index);
-    QFETCH(QString, name);
-    Window w;
-    w.tool(1)->trigger();
-    QComboBox *box = w.combo(pair);
-    QCOMPARE(box->itemData(index, Qt::ToolTipRole).toString(), name);
-    QCOMPARE(box->itemData(index, Qt::AccessibleTextRole).toString(), name);
-    QCOMPARE(box->itemText(index), QString());
-    QVERIFY(!box->itemData(index).isValid());
 }
 
 void TestMainWindow::labelsNameTheirBoxes()

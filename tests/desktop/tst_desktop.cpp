@@ -52,6 +52,8 @@ private:
     // Not --clearmodifiers: it would also let go of a held mouse button.
     bool key(const QString &keys) { return xdotool({ "key", keys }); }
     bool drag(QPoint from, QPoint to);
+    bool chooseTool(int tool);
+    QSpinBox *enterWidthBox();
     int currentDesktop();
 
     QImage canvasOnScreen() const;
@@ -98,6 +100,28 @@ bool TestDesktop::drag(QPoint from, QPoint to)
             return false;
     }
     return xdotool({ "mouseup", "1" });
+}
+
+// Clicks a tool's button and waits until the window has taken the click.
+bool TestDesktop::chooseTool(int tool)
+{
+    QAction *action = w->tool(tool);
+    const bool wasChecked = action->isChecked();
+    if (!clickCentre(w->toolBar("mainToolBar")->widgetForAction(action)))
+        return false;
+    const bool taken = QTest::qWaitFor([&] { return action->isChecked() != wasChecked; });
+    // The property tool bar is laid out after the event that built it.
+    QTest::qWait(100);
+    return taken;
+}
+
+// Clicks into the pen width box and waits until it has the keyboard.
+QSpinBox *TestDesktop::enterWidthBox()
+{
+    QSpinBox *width = w->spin(PropertyPairs::PenWidth);
+    if (!width || !clickCentre(width) || !QTest::qWaitFor([width] { return width->hasFocus(); }))
+        return nullptr;
+    return width;
 }
 
 int TestDesktop::currentDesktop()
@@ -181,14 +205,9 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed_data()
 void TestDesktop::controlZUndoesAfterABoxWasUsed()
 {
     QFETCH(QString, use);
-    using namespace PropertyPairs;
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
-    QTRY_VERIFY(w->tool(1)->isChecked());
-    QSpinBox *width = w->spin(PenWidth);
-    QTRY_VERIFY(width->isVisible());
-    QTest::qWait(100); // the property tool bar is laid out after the event that built it
-    QVERIFY(clickCentre(width));
-    QTRY_VERIFY(width->hasFocus());
+    QVERIFY(chooseTool(1));
+    QSpinBox *width = enterWidthBox();
+    QVERIFY(width);
     if (use == QLatin1String("type")) {
         QVERIFY(key("ctrl+a"));
         QVERIFY(xdotool({ "type", "5" }));
@@ -211,16 +230,12 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed()
 
 void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
 {
-    using namespace PropertyPairs;
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
-    QTRY_VERIFY(w->tool(1)->isChecked());
+    QVERIFY(chooseTool(1));
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
     QTRY_COMPARE(w->canvas()->shapes.size(), 1);
 
-    QSpinBox *width = w->spin(PenWidth);
-    QTest::qWait(100);
-    QVERIFY(clickCentre(width));
-    QTRY_VERIFY(width->hasFocus());
+    QSpinBox *width = enterWidthBox();
+    QVERIFY(width);
     QVERIFY(key("ctrl+a"));
     QVERIFY(xdotool({ "type", "7" }));
     QTRY_COMPARE(width->value(), 7);
@@ -233,13 +248,9 @@ void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
 
 void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
 {
-    using namespace PropertyPairs;
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
-    QTRY_VERIFY(w->tool(1)->isChecked());
-    QSpinBox *width = w->spin(PenWidth);
-    QTest::qWait(100);
-    QVERIFY(clickCentre(width));
-    QTRY_VERIFY(width->hasFocus());
+    QVERIFY(chooseTool(1));
+    QSpinBox *width = enterWidthBox();
+    QVERIFY(width);
     QVERIFY(key("ctrl+a"));
     QVERIFY(xdotool({ "type", "4" }));
     QTRY_COMPARE(width->value(), 4);
@@ -264,8 +275,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 {
     QFETCH(QString, interruption);
     DrawWidget *canvas = w->canvas();
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
-    QTRY_VERIFY(w->tool(1)->isChecked());
+    QVERIFY(chooseTool(1));
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
     QTRY_COMPARE(canvas->shapes.size(), 1);
     const QList<Shape> drawing = canvas->shapes;
@@ -318,9 +328,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 void TestDesktop::toolBarsCannotBeHidden()
 {
     // With a tool selected both tool bars hold controls.
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(1))));
-    QTRY_VERIFY(w->tool(1)->isChecked());
-    QTest::qWait(100);
+    QVERIFY(chooseTool(1));
     for (const char *name : { "mainToolBar", "mainToolBar1" }) {
         QToolBar *bar = w->toolBar(name);
         // The bare lower end of the tool bar, below every control.
@@ -366,8 +374,7 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
     QTest::qWait(200);
     QVERIFY(cursorOnScreen() != crossHair);
 
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(3))));
-    QTRY_VERIFY(w->tool(3)->isChecked());
+    QVERIFY(chooseTool(3));
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 120))));
     QTRY_COMPARE(cursorOnScreen(), crossHair);
 
@@ -379,9 +386,7 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
 void TestDesktop::aSwatchShowsItsName()
 {
     using namespace PropertyPairs;
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(0))));
-    QTRY_VERIFY(w->tool(0)->isChecked());
-    QTest::qWait(100);
+    QVERIFY(chooseTool(0));
     QComboBox *colours = w->combo(PenColor);
     QVERIFY(clickCentre(colours));
     QTRY_VERIFY(colours->view()->isVisible());
@@ -408,9 +413,7 @@ void TestDesktop::atTheScreensDensity()
     QVERIFY(w->window.isVisible());
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
         QCOMPARE(w->window.devicePixelRatioF(), 2.0);
-    QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->tool(2))));
-    QTRY_VERIFY(w->tool(2)->isChecked());
-    QTest::qWait(100);
+    QVERIFY(chooseTool(2));
 
     // Every control stands whole on its tool bar.
     for (const char *name : { "mainToolBar", "mainToolBar1" }) {
