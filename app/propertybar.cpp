@@ -200,20 +200,32 @@ void MainWindow::removeToolBarWidget(QWidget *widget)
 
 void MainWindow::fillColorSwatches(QComboBox *box)
 {
-    const QStringList names = QColor::colorNames();
+    // The bar alone does not tell gray from grey or one near-white from
+    // another; its name does, for the eye and for a screen reader. Named once,
+    // as every colour box is filled from the same list.
+    struct Swatch
+    {
+        QColor color;
+        QString title;
+    };
+    static const QVector<Swatch> named = [] {
+        QVector<Swatch> list;
+        for (const QString &name : QColor::colorNames()) {
+            const QColor color(name);
+            list.append({ color,
+                name + QLatin1Char(' ')
+                    + color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb) });
+        }
+        return list;
+    }();
     QList<QStandardItem *> swatches;
-    swatches.reserve(names.size());
-    for (const QString &name : names) {
-        const QColor color(name);
+    swatches.reserve(named.size());
+    for (const Swatch &swatchOf : named) {
         QPixmap swatch(70, 20);
-        swatch.fill(color);
+        swatch.fill(swatchOf.color);
         auto *item = new QStandardItem(QIcon(swatch), QString());
-        // The bar alone does not tell gray from grey or one near-white from
-        // another; its name does, for the eye and for a screen reader.
-        const QString title = name + QLatin1Char(' ')
-            + color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
-        item->setToolTip(title);
-        item->setData(title, Qt::AccessibleTextRole);
+        item->setToolTip(swatchOf.title);
+        item->setData(swatchOf.title, Qt::AccessibleTextRole);
         swatches << item;
     }
     // One insertion for all of them: the box then updates itself once, not
