@@ -16,60 +16,82 @@
 #include <utility>
 
 // One label and box pair of the property tool bar. Every pair is built,
-// restored, saved and removed by the same code, driven by this table.
+// restored, saved and removed by the same code, driven by this table. A row
+// is made by combo() or spin(), so that exactly one of its box members is set.
 struct MainWindow::PropertyPair
 {
+    using Label = QLabel *MainWindow::*;
+    using Saved = int MainWindow::*;
+    using Apply = void (MainWindow::*)(int);
+
     ControlGroup group;
     const char *labelText;
-    QLabel *MainWindow::*label;
-    // Exactly one of the two box members is set.
-    QComboBox *MainWindow::*comboBox;
-    QSpinBox *MainWindow::*spinBox;
-    int MainWindow::*saved;
-    void (MainWindow::*apply)(int);
+    Label label;
+    QComboBox *MainWindow::*comboBox = nullptr;
+    QSpinBox *MainWindow::*spinBox = nullptr;
+    Saved saved;
+    Apply apply;
     // Text items, placed before the swatches when a box has both.
     QStringList items;
-    bool swatches;
-    int minimum;
-    int maximum;
+    bool swatches = false;
+    int minimum = 0;
+    int maximum = 0;
     // A restored radius must not run its handler; the pen width box restores
     // through its handler, which only writes the width the pen already has.
-    bool restoreBeforeConnect;
+    bool restoreBeforeConnect = false;
+
+    enum class Swatches { No, After };
+    enum class Restore { ThroughHandler, Quietly };
+
+    static PropertyPair combo(ControlGroup group, const char *labelText, Label label,
+        QComboBox *MainWindow::*box, Saved saved, Apply apply, QStringList items,
+        Swatches swatches = Swatches::No)
+    {
+        PropertyPair pair { group, labelText, label, box, nullptr, saved, apply, std::move(items) };
+        pair.swatches = swatches == Swatches::After;
+        return pair;
+    }
+
+    static PropertyPair spin(ControlGroup group, const char *labelText, Label label,
+        QSpinBox *MainWindow::*box, Saved saved, Apply apply, int minimum, int maximum,
+        Restore restore)
+    {
+        PropertyPair pair { group, labelText, label, nullptr, box, saved, apply, {} };
+        pair.minimum = minimum;
+        pair.maximum = maximum;
+        pair.restoreBeforeConnect = restore == Restore::Quietly;
+        return pair;
+    }
 
     static const std::array<PropertyPair, 8> &all();
 };
 
 const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
 {
-    static const std::array<PropertyPair, 8> pairs = { {
-        { ControlGroup::Pen, " 画笔颜色:", &MainWindow::penColorLabel, &MainWindow::penColorBox,
-            nullptr, &MainWindow::savedPenColor, &MainWindow::setPenColor, {}, true, 0, 0, false },
-        { ControlGroup::Pen, " 画笔粗细:", &MainWindow::penWidthLabel, nullptr,
-            &MainWindow::penWidthBox, &MainWindow::savedPenWidth, &MainWindow::setPenWidth, {},
-            false, 1, 99, false },
-        { ControlGroup::Pen, " 画笔样式:", &MainWindow::penStyleLabel, &MainWindow::penStyleBox,
-            nullptr, &MainWindow::savedPenStyle, &MainWindow::setPenStyle,
-            { "无", "实线", "虚线", "点线", "划点线", "划点点线" }, false, 0, 0, false },
-        { ControlGroup::Brush, " 画刷颜色:", &MainWindow::brushColorLabel,
-            &MainWindow::brushColorBox, nullptr, &MainWindow::savedBrushColor,
-            &MainWindow::setBrushColor, { "无" }, true, 0, 0, false },
-        { ControlGroup::Brush, " 画刷样式:", &MainWindow::brushStyleLabel,
-            &MainWindow::brushStyleBox, nullptr, &MainWindow::savedBrushStyle,
-            &MainWindow::setBrushStyle,
+    using P = PropertyPair;
+    using G = ControlGroup;
+    using M = MainWindow;
+    static const std::array<PropertyPair, 8> pairs = {
+        P::combo(G::Pen, " 画笔颜色:", &M::penColorLabel, &M::penColorBox, &M::savedPenColor,
+            &M::setPenColor, {}, P::Swatches::After),
+        P::spin(G::Pen, " 画笔粗细:", &M::penWidthLabel, &M::penWidthBox, &M::savedPenWidth,
+            &M::setPenWidth, 1, 99, P::Restore::ThroughHandler),
+        P::combo(G::Pen, " 画笔样式:", &M::penStyleLabel, &M::penStyleBox, &M::savedPenStyle,
+            &M::setPenStyle, { "无", "实线", "虚线", "点线", "划点线", "划点点线" }),
+        P::combo(G::Brush, " 画刷颜色:", &M::brushColorLabel, &M::brushColorBox,
+            &M::savedBrushColor, &M::setBrushColor, { "无" }, P::Swatches::After),
+        P::combo(G::Brush, " 画刷样式:", &M::brushStyleLabel, &M::brushStyleBox,
+            &M::savedBrushStyle, &M::setBrushStyle,
             { "无", "固体图案", "DENSE1模式", "DENSE2模式", "DENSE3模式", "DENSE4模式",
                 "DENSE5模式", "DENSE6模式", "DENSE7模式", "横线模式", "纵线模式", "纵横交叉模式",
-                "斜线模式", "反斜线模式", "斜线交叉模式" },
-            false, 0, 0, false },
-        { ControlGroup::Anchor, " 圆首笔位置:", &MainWindow::anchorLabel, &MainWindow::anchorBox,
-            nullptr, &MainWindow::savedAnchor, &MainWindow::setEllipseAnchor, { "圆心", "对角" },
-            false, 0, 0, false },
-        { ControlGroup::Radius, " 圆角半径x:", &MainWindow::radiusXLabel, nullptr,
-            &MainWindow::radiusXBox, &MainWindow::savedRadiusX, &MainWindow::setRadiusX, {}, false,
-            0, 99, true },
-        { ControlGroup::Radius, " 圆角半径y:", &MainWindow::radiusYLabel, nullptr,
-            &MainWindow::radiusYBox, &MainWindow::savedRadiusY, &MainWindow::setRadiusY, {}, false,
-            0, 99, true },
-    } };
+                "斜线模式", "反斜线模式", "斜线交叉模式" }),
+        P::combo(G::Anchor, " 圆首笔位置:", &M::anchorLabel, &M::anchorBox, &M::savedAnchor,
+            &M::setEllipseAnchor, { "圆心", "对角" }),
+        P::spin(G::Radius, " 圆角半径x:", &M::radiusXLabel, &M::radiusXBox, &M::savedRadiusX,
+            &M::setRadiusX, 0, 99, P::Restore::Quietly),
+        P::spin(G::Radius, " 圆角半径y:", &M::radiusYLabel, &M::radiusYBox, &M::savedRadiusY,
+            &M::setRadiusY, 0, 99, P::Restore::Quietly),
+    };
     return pairs;
 }
 

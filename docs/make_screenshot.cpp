@@ -34,44 +34,51 @@ int main(int argc, char *argv[])
     }
     using namespace PropertyPairs;
     WindowProbe p;
+    // Every box used is on the tool bar when the picture is drawn as planned.
+    const auto choose = [&p](int pair, int index) {
+        if (!p.choose(pair, index)) {
+            fprintf(stderr, "no box for %s\n", qPrintable(label(pair)));
+            exit(1);
+        }
+    };
     const auto set = [&p](int pair, int value) { p.spin(pair)->setValue(value); };
 
     p.tool(1)->trigger();
-    p.choose(PenColor, pen("blue"));
+    choose(PenColor, pen("blue"));
     set(PenWidth, 3);
-    p.choose(BrushStyle, 1);
-    p.choose(BrushColor, brush("lightskyblue"));
+    choose(BrushStyle, 1);
+    choose(BrushColor, brush("lightskyblue"));
     p.drag({ { 40, 40 }, { 150, 100 }, { 230, 170 } });
 
     p.tool(2)->trigger();
-    p.choose(PenColor, pen("crimson"));
-    p.choose(PenStyle, 2);
-    p.choose(BrushStyle, 11);
-    p.choose(BrushColor, brush("gold"));
+    choose(PenColor, pen("crimson"));
+    choose(PenStyle, 2);
+    choose(BrushStyle, 11);
+    choose(BrushColor, brush("gold"));
     set(RadiusX, 24);
     set(RadiusY, 18);
     p.drag({ { 270, 40 }, { 400, 120 }, { 470, 170 } });
 
     p.tool(3)->trigger();
-    p.choose(PenColor, pen("forestgreen"));
+    choose(PenColor, pen("forestgreen"));
     set(PenWidth, 4);
-    p.choose(PenStyle, 1);
-    p.choose(BrushStyle, 1);
-    p.choose(BrushColor, brush("orchid"));
+    choose(PenStyle, 1);
+    choose(BrushStyle, 1);
+    choose(BrushColor, brush("orchid"));
     p.drag({ { 130, 300 }, { 170, 330 }, { 210, 360 } });
-    p.choose(Anchor, 1);
-    p.choose(BrushStyle, 12);
-    p.choose(BrushColor, brush("darkorange"));
+    choose(Anchor, 1);
+    choose(BrushStyle, 12);
+    choose(BrushColor, brush("darkorange"));
     p.drag({ { 270, 230 }, { 400, 300 }, { 470, 380 } });
 
     p.tool(0)->trigger();
-    p.choose(PenColor, pen("mediumpurple"));
+    choose(PenColor, pen("mediumpurple"));
     set(PenWidth, 5);
-    p.choose(PenStyle, 4);
+    choose(PenStyle, 4);
     p.drag({ { 40, 440 }, { 300, 420 }, { 530, 470 } });
 
     p.tool(4)->trigger();
-    p.choose(PenColor, pen("tomato"));
+    choose(PenColor, pen("tomato"));
     set(PenWidth, 6);
     QVector<QPoint> stroke;
     for (int i = 0; i <= 40; ++i)
@@ -79,11 +86,11 @@ int main(int argc, char *argv[])
     p.drag(stroke);
 
     p.tool(3)->trigger();
-    p.choose(PenColor, pen("black"));
+    choose(PenColor, pen("black"));
     set(PenWidth, 2);
-    p.choose(BrushStyle, 1);
-    p.choose(BrushColor, brush("seagreen"));
-    p.choose(Anchor, 0);
+    choose(BrushStyle, 1);
+    choose(BrushColor, brush("seagreen"));
+    choose(Anchor, 0);
 
     app.processEvents();
     return p.window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -39,6 +39,27 @@ const QStringList labelsOfTool[] = {
     penLabels,
 };
 
+// Whether the window is as a reset leaves it: no tool checked, an empty
+// property tool bar, tip 0 and an unarmed canvas with both points unset; the
+// first difference found, or nothing.
+QString afterReset(const WindowProbe &w)
+{
+    const Shape &current = w.canvas()->current;
+    if (w.checkedTool() != -1)
+        return QStringLiteral("tool %1 is checked").arg(w.checkedTool());
+    if (!w.propertyBar()->actions().isEmpty())
+        return QStringLiteral("the property tool bar is not empty");
+    if (w.message() != TestSupport::tipText(0))
+        return QStringLiteral("the status bar reads '%1'").arg(w.message());
+    if (current.type != ShapeType::None)
+        return QStringLiteral("the canvas is armed");
+    if (QLine(current.x1, current.y1, current.x2, current.y2) != QLine(-1, -1, -1, -1))
+        return QStringLiteral("a point of the template is still set");
+    return QString();
+}
+
+#define VERIFY_RESET(w) QVERIFY2(afterReset(w).isEmpty(), qPrintable(afterReset(w)))
+
 QList<Shape> repeated(int count, const Shape &shape)
 {
     QList<Shape> shapes;
@@ -79,6 +100,7 @@ private slots:
     void tips_data();
     void tips();
 
+    void freshBoxes_data();
     void freshBoxes();
     void valuesSurviveToolChanges();
     void radiusAndAnchorGroupsTakeTurns();
@@ -106,10 +128,8 @@ void TestMainWindow::startupFrame()
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:000000000"));
     QVERIFY(w.window.menuBar()->actions().isEmpty());
     QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar")), Qt::LeftToolBarArea);
-    QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar1")), Qt::RightToolBarArea);
-    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
-    QCOMPARE(w.message(), tip(0));
-    QCOMPARE(w.canvas()->current.type, ShapeType::None);
+    QCOMPARE(w.window.toolBarArea(w.propertyBar()), Qt::RightToolBarArea);
+    VERIFY_RESET(w);
 
     const QStringList texts = { "&直线、点", "&矩形", "&圆角矩形、圆、弧对边矩形", "&圆形",
         "&点、自由画", QString(), "&撤消", "&清空" };
@@ -209,8 +229,7 @@ void TestMainWindow::selectingATool()
     w.tool(tool)->trigger();
 
     QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(w.tool(i)->isChecked(), i == tool);
+    QCOMPARE(w.checkedTool(), tool);
     QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
     QCOMPARE(w.message(), message);
     QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
@@ -244,10 +263,9 @@ void TestMainWindow::switchingTools()
     QCOMPARE(TestSupport::takeDebugLines(),
         QStringList(
             { QStringLiteral("图形索引: %1").arg(from), QStringLiteral("图形索引: %1").arg(to) }));
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(w.tool(i)->isChecked(), i == to);
+    QCOMPARE(w.checkedTool(), to);
     QCOMPARE(w.propertyLabels(), labelsOfTool[to]);
-    QCOMPARE(w.toolBar("mainToolBar1")->actions().size(), 2 * labelsOfTool[to].size());
+    QCOMPARE(w.propertyBar()->actions().size(), 2 * labelsOfTool[to].size());
     QCOMPARE(w.canvas()->current.type, ShapeType(to + 1));
 }
 
@@ -261,14 +279,8 @@ void TestMainWindow::uncheckingResetsEverything()
     w.tool(3)->trigger();
 
     QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: 3")));
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(!w.tool(i)->isChecked());
-    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
-    QCOMPARE(w.message(), tip(0));
-    const Shape &current = w.canvas()->current;
-    QCOMPARE(current.type, ShapeType::None);
-    QCOMPARE(QLine(current.x1, current.y1, current.x2, current.y2), QLine(-1, -1, -1, -1));
-    QCOMPARE(current.pen.width(), 4);
+    VERIFY_RESET(w);
+    QCOMPARE(w.canvas()->current.pen.width(), 4);
     QCOMPARE(w.canvas()->shapes.size(), 1);
 
     w.drag({ 10, 10 }, { 50, 50 });
@@ -282,7 +294,7 @@ void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
     for (int tool : order) {
         w.tool(tool)->trigger();
         const int expected = w.tool(tool)->isChecked() ? 2 * labelsOfTool[tool].size() : 0;
-        QCOMPARE(w.toolBar("mainToolBar1")->actions().size(), expected);
+        QCOMPARE(w.propertyBar()->actions().size(), expected);
         QCOMPARE(w.propertyWidgets().count(nullptr), 0);
     }
 }
@@ -330,13 +342,13 @@ void TestMainWindow::tips()
             w.tool(n)->trigger();
             break;
         case 's':
-            w.choose(PenStyle, n);
+            QVERIFY(w.choose(PenStyle, n));
             break;
         case 'c':
-            w.choose(BrushColor, n);
+            QVERIFY(w.choose(BrushColor, n));
             break;
         case 'b':
-            w.choose(BrushStyle, n);
+            QVERIFY(w.choose(BrushStyle, n));
             break;
         case 'u':
             w.undo()->trigger();
@@ -349,63 +361,66 @@ void TestMainWindow::tips()
     QCOMPARE(w.message(), message);
 }
 
+void TestMainWindow::freshBoxes_data()
+{
+    // A combo box's text items come first, then its swatches, if any; a spin
+    // box shows its value with the suffix "px" within its range.
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("swatches");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+
+    const QStringList none;
+    QTest::newRow("pen colour") << int(PenColor) << none << 148 << 7 << 0 << 0;
+    QTest::newRow("pen width") << int(PenWidth) << none << 0 << 1 << 1 << 99;
+    QTest::newRow("pen style") << int(PenStyle)
+                               << QStringList { "无", "实线", "虚线", "点线", "划点线", "划点点线" }
+                               << 0 << 1 << 0 << 0;
+    QTest::newRow("brush colour") << int(BrushColor) << QStringList { "无" } << 148 << 0 << 0 << 0;
+    QTest::newRow("brush style") << int(BrushStyle)
+                                 << QStringList { "无", "固体图案", "DENSE1模式", "DENSE2模式",
+                                        "DENSE3模式", "DENSE4模式", "DENSE5模式", "DENSE6模式",
+                                        "DENSE7模式", "横线模式", "纵线模式", "纵横交叉模式",
+                                        "斜线模式", "反斜线模式", "斜线交叉模式" }
+                                 << 0 << 0 << 0 << 0;
+    QTest::newRow("anchor") << int(Anchor) << QStringList { "圆心", "对角" } << 0 << 0 << 0 << 0;
+    QTest::newRow("radius x") << int(RadiusX) << none << 0 << 9 << 0 << 99;
+    QTest::newRow("radius y") << int(RadiusY) << none << 0 << 9 << 0 << 99;
+}
+
 void TestMainWindow::freshBoxes()
 {
+    QFETCH(int, pair);
+    QFETCH(QStringList, texts);
+    QFETCH(int, swatches);
+    QFETCH(int, shown);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
     Window w;
-    w.tool(2)->trigger();
+    w.tool(pair == Anchor ? 3 : 2)->trigger();
 
-    QComboBox *penColor = w.combo(PenColor);
-    QCOMPARE(penColor->count(), 148);
-    QCOMPARE(penColor->currentIndex(), 7);
-    QCOMPARE(penColor->iconSize(), QSize(70, 20));
-    QCOMPARE(penColor->sizeAdjustPolicy(), QComboBox::AdjustToContents);
-    for (int i = 0; i < penColor->count(); ++i) {
-        QVERIFY(penColor->itemText(i).isEmpty());
-        QVERIFY(!penColor->itemIcon(i).isNull());
+    if (QComboBox *box = w.combo(pair)) {
+        QCOMPARE(box->count(), texts.size() + swatches);
+        for (int i = 0; i < box->count(); ++i) {
+            const bool swatch = i >= texts.size();
+            QCOMPARE(box->itemText(i), swatch ? QString() : texts.at(i));
+            QCOMPARE(box->itemIcon(i).isNull(), !swatch);
+        }
+        if (swatches) {
+            QCOMPARE(box->iconSize(), QSize(70, 20));
+            QCOMPARE(box->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+        }
+        QCOMPARE(box->currentIndex(), shown);
+    } else {
+        QSpinBox *spin = w.spin(pair);
+        QVERIFY(spin);
+        QCOMPARE(spin->value(), shown);
+        QCOMPARE(spin->suffix(), QStringLiteral("px"));
+        QCOMPARE(spin->minimum(), minimum);
+        QCOMPARE(spin->maximum(), maximum);
     }
-
-    QSpinBox *penWidth = w.spin(PenWidth);
-    QCOMPARE(penWidth->value(), 1);
-    QCOMPARE(penWidth->suffix(), QStringLiteral("px"));
-    QCOMPARE(penWidth->minimum(), 1);
-    QCOMPARE(penWidth->maximum(), 99);
-
-    const QStringList penStyles = { "无", "实线", "虚线", "点线", "划点线", "划点点线" };
-    QComboBox *penStyle = w.combo(PenStyle);
-    QCOMPARE(penStyle->count(), penStyles.size());
-    for (int i = 0; i < penStyles.size(); ++i)
-        QCOMPARE(penStyle->itemText(i), penStyles.at(i));
-    QCOMPARE(penStyle->currentIndex(), 1);
-
-    QComboBox *brushColor = w.combo(BrushColor);
-    QCOMPARE(brushColor->count(), 149);
-    QCOMPARE(brushColor->itemText(0), QStringLiteral("无"));
-    QVERIFY(brushColor->itemIcon(0).isNull());
-    QCOMPARE(brushColor->currentIndex(), 0);
-
-    const QStringList brushStyles = { "无", "固体图案", "DENSE1模式", "DENSE2模式", "DENSE3模式",
-        "DENSE4模式", "DENSE5模式", "DENSE6模式", "DENSE7模式", "横线模式", "纵线模式",
-        "纵横交叉模式", "斜线模式", "反斜线模式", "斜线交叉模式" };
-    QComboBox *brushStyle = w.combo(BrushStyle);
-    QCOMPARE(brushStyle->count(), brushStyles.size());
-    for (int i = 0; i < brushStyles.size(); ++i)
-        QCOMPARE(brushStyle->itemText(i), brushStyles.at(i));
-    QCOMPARE(brushStyle->currentIndex(), 0);
-
-    for (Pair radius : { RadiusX, RadiusY }) {
-        QSpinBox *box = w.spin(radius);
-        QCOMPARE(box->value(), 9);
-        QCOMPARE(box->suffix(), QStringLiteral("px"));
-        QCOMPARE(box->minimum(), 0);
-        QCOMPARE(box->maximum(), 99);
-    }
-
-    w.tool(3)->trigger();
-    QComboBox *anchor = w.combo(Anchor);
-    QCOMPARE(anchor->count(), 2);
-    QCOMPARE(anchor->itemText(0), QStringLiteral("圆心"));
-    QCOMPARE(anchor->itemText(1), QStringLiteral("对角"));
-    QCOMPARE(anchor->currentIndex(), 0);
 
     // Building the boxes leaves the canvas's template as it started.
     const Shape &current = w.canvas()->current;
@@ -421,10 +436,10 @@ void TestMainWindow::valuesSurviveToolChanges()
     Window w;
     w.tool(1)->trigger();
     w.spin(PenWidth)->setValue(5);
-    w.choose(PenColor, 119);
-    w.choose(PenStyle, 2);
-    w.choose(BrushColor, 10);
-    w.choose(BrushStyle, 4);
+    QVERIFY(w.choose(PenColor, 119));
+    QVERIFY(w.choose(PenStyle, 2));
+    QVERIFY(w.choose(BrushColor, 10));
+    QVERIFY(w.choose(BrushStyle, 4));
     w.tool(0)->trigger(); // the brush pairs go
     QVERIFY(!w.combo(BrushStyle));
     w.tool(0)->trigger(); // and so do the pen pairs
@@ -447,7 +462,7 @@ void TestMainWindow::radiusAndAnchorGroupsTakeTurns()
 {
     Window w;
     w.tool(3)->trigger();
-    w.choose(Anchor, 1);
+    QVERIFY(w.choose(Anchor, 1));
     QCOMPARE(w.canvas()->current.ellipseAnchor, EllipseAnchor::Diagonal);
 
     w.tool(2)->trigger();
@@ -516,13 +531,13 @@ void TestMainWindow::colourReadBack()
     QCOMPARE(box->itemText(index), QString());
     QVERIFY(!box->itemData(index).isValid());
 
-    w.choose(pair, index);
+    QVERIFY(w.choose(pair, index));
     const Shape &current = w.canvas()->current;
     QCOMPARE((pair == PenColor ? current.pen.color() : current.brush.color()).rgba(), color.rgba());
 
     // "无" has no swatch to read: the brush keeps the colour it had.
     if (pair == BrushColor) {
-        w.choose(BrushColor, 0);
+        QVERIFY(w.choose(BrushColor, 0));
         QCOMPARE(current.brush.color().rgba(), color.rgba());
     }
 }
@@ -531,22 +546,22 @@ void TestMainWindow::editsReachOnlyTheNextShape()
 {
     Window w;
     w.tool(1)->trigger();
-    w.choose(PenColor, 119); // red
+    QVERIFY(w.choose(PenColor, 119)); // red
     w.spin(PenWidth)->setValue(6);
-    w.choose(PenStyle, 2);
-    w.choose(BrushColor, 10); // blue
-    w.choose(BrushStyle, 1);
+    QVERIFY(w.choose(PenStyle, 2));
+    QVERIFY(w.choose(BrushColor, 10)); // blue
+    QVERIFY(w.choose(BrushStyle, 1));
     w.drag({ 20, 20 }, { 120, 80 });
 
     w.tool(2)->trigger();
     w.spin(RadiusX)->setValue(3);
     w.spin(RadiusY)->setValue(4);
     w.tool(3)->trigger();
-    w.choose(Anchor, 1);
-    w.choose(PenColor, 9);
+    QVERIFY(w.choose(Anchor, 1));
+    QVERIFY(w.choose(PenColor, 9));
     w.spin(PenWidth)->setValue(2);
-    w.choose(PenStyle, 5);
-    w.choose(BrushStyle, 14);
+    QVERIFY(w.choose(PenStyle, 5));
+    QVERIFY(w.choose(BrushStyle, 14));
     w.drag({ 200, 200 }, { 260, 240 });
 
     const QList<Shape> &shapes = w.canvas()->shapes;
@@ -667,11 +682,7 @@ void TestMainWindow::undo()
         w.tool(4)->trigger();
         w.undo()->trigger();
         QCOMPARE(w.canvas()->shapes.size(), size);
-        for (int i = 0; i < 5; ++i)
-            QVERIFY(!w.tool(i)->isChecked());
-        QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
-        QCOMPARE(w.canvas()->current.type, ShapeType::None);
-        QCOMPARE(w.message(), tip(0));
+        VERIFY_RESET(w);
     }
 }
 
@@ -693,10 +704,7 @@ void TestMainWindow::clear()
     w.clear()->trigger();
 
     QVERIFY(w.canvas()->shapes.isEmpty());
-    QCOMPARE(w.canvas()->current.type, ShapeType::None);
-    QVERIFY(!w.tool(4)->isChecked());
-    QVERIFY(w.toolBar("mainToolBar1")->actions().isEmpty());
-    QCOMPARE(w.message(), tip(0));
+    VERIFY_RESET(w);
     w.drag({ 10, 10 }, { 50, 50 });
     QVERIFY(w.canvas()->shapes.isEmpty());
 }
@@ -738,7 +746,7 @@ void TestMainWindow::controlZUndoes()
     w.drag({ 60, 60 }, { 90, 90 });
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.canvas()->shapes.size(), 1);
-    QVERIFY(!w.tool(1)->isChecked());
+    QCOMPARE(w.checkedTool(), -1);
 }
 
 MIRVALE_TEST_MAIN(TestMainWindow)

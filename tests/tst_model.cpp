@@ -160,8 +160,8 @@ void apply(const Action &action, Model::Board &model, WindowProbe &window)
         model.doubleClick(at.x(), at.y());
         break;
     case Action::Choose:
-        if (window.combo(action.a))
-            window.choose(action.a, action.b);
+        if (QComboBox *box = window.combo(action.a))
+            WindowProbe::choose(box, action.b);
         model.choose(action.a, action.b);
         break;
     case Action::SetSpin:

@@ -438,11 +438,11 @@ void TestDesktop::atTheScreensDensity()
     QVERIFY(qAbs(shape.x2 - to.x()) <= tolerance && qAbs(shape.y2 - to.y()) <= tolerance);
 
     // The swatches read back their own colours at this density.
-    w->choose(PenColor, 119);
+    QVERIFY(w->choose(PenColor, 119));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(255, 0, 0));
-    w->choose(BrushColor, 10);
+    QVERIFY(w->choose(BrushColor, 10));
     QCOMPARE(w->canvas()->current.brush.color(), QColor(0, 0, 255));
-    w->choose(PenColor, 147);
+    QVERIFY(w->choose(PenColor, 147));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
 }
 

@@ -1,6 +1,8 @@
 #ifndef MIRVALE_MODEL_H
 #define MIRVALE_MODEL_H
 
+#include "propertypairs.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -52,8 +54,8 @@ struct Shape
     QString toString() const;
 };
 
-enum Pair { PenColor, PenWidth, PenStyle, BrushColor, BrushStyle, Anchor, RadiusX, RadiusY };
-constexpr int pairCount = 8;
+using namespace PropertyPairs;
+constexpr int pairCount = PropertyPairs::count;
 
 // Items of a combo box pair, or the range of a spin box pair.
 bool isCombo(int pair);

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -17,11 +18,29 @@ QString PropertyPairs::label(int pair)
     return QString::fromUtf8(labels[pair]);
 }
 
-WindowProbe::WindowProbe()
+WindowProbe::WindowProbe(Show show)
 {
+    if (show == Show::OffScreen)
+        window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    exposed = show == Show::OffScreen || QTest::qWaitForWindowExposed(&window);
+    QApplication::processEvents();
     TestSupport::takeDebugLines();
+}
+
+QWidget *WindowProbe::button(QAction *action) const
+{
+    return toolBar()->widgetForAction(action);
+}
+
+int WindowProbe::checkedTool() const
+{
+    int checked = -1;
+    for (int i = 0; i < 5; ++i) {
+        if (tool(i)->isChecked())
+            checked = checked == -1 ? i : -2;
+    }
+    return checked;
 }
 
 DrawWidget *WindowProbe::canvas() const
@@ -85,12 +104,18 @@ QSpinBox *WindowProbe::spin(int pair) const
     return qobject_cast<QSpinBox *>(box(pair));
 }
 
-void WindowProbe::choose(int pair, int index) const
+bool WindowProbe::choose(int pair, int index) const
 {
     QComboBox *target = combo(pair);
-    QVERIFY(target);
-    target->setCurrentIndex(index);
-    emit target->activated(index);
+    if (target)
+        choose(target, index);
+    return target;
+}
+
+void WindowProbe::choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 void WindowProbe::drag(const QVector<QPoint> &path) const

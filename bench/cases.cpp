@@ -1,0 +1,338 @@
+#include "cases.h"
+
+#include "drawings.h"
+#include "drawwidget.h"
+#include "harness.h"
+#include "paintcounter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <malloc.h>
+
+namespace {
+
+// A move with the left button held, as during a free-hand stroke.
+void sendMove(QWidget *target, QPoint at)
+{
+    QMouseEvent event(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+QString ratioText(double ratio)
+{
+    return QString::number(ratio, 'f', 3);
+}
+
+} // namespace
+
+Cases::Cases(const Options &chosen)
+    : options(chosen)
+{
+    window.show();
+    QApplication::processEvents();
+    canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+}
+
+QStringList Cases::groups()
+{
+    return { "paint", "move", "memory", "tool", "scale", "startup", "callgrind" };
+}
+
+void Cases::run(const QString &group)
+{
+    const std::pair<const char *, void (Cases::*)()> table[] = {
+        { "paint", &Cases::paint },
+        { "move", &Cases::moveEvents },
+        { "memory", &Cases::memory },
+        { "tool", &Cases::toolSwitch },
+        { "scale", &Cases::undoAndClear },
+        { "startup", &Cases::startup },
+        { "callgrind", &Cases::callgrind },
+    };
+    for (const auto &[name, cases] : table) {
+        if (group == QLatin1String(name))
+            (this->*cases)();
+    }
+}
+
+QAction *Cases::action(int index) const
+{
+    return window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(index);
+}
+
+void Cases::paint()
+{
+    const QSize area = canvas->size();
+    const QList<int> counts
+        = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 10000, 100000 };
+    const Target target = Target::atMost(1.05);
+    for (int count : counts) {
+        for (const DrawingKind &kind : drawingKinds()) {
+            canvas->shapes = makeDrawing(kind, count, area);
+            canvas->current.type = ShapeType::None;
+            const std::vector<RawShape> raw = toRaw(canvas->shapes);
+            QImage image(area, QImage::Format_ARGB32_Premultiplied);
+            const int repetitions = options.smoke ? 1 : count >= 100000 ? 7 : 15;
+            const auto times = interleaved(
+                repetitions,
+                [&] {
+                    image.fill(Qt::transparent);
+                    paintOurs(*canvas, image);
+                },
+                [&] {
+                    image.fill(Qt::transparent);
+                    paintRaw(raw, image);
+                });
+            const bool judged = count >= 10000;
+            if (judged)
+                report.notePaintRatio(times.ratio);
+            Row row { QStringLiteral("paint %1 × %2").arg(count).arg(QLatin1String(kind.name)),
+                ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
+                judged ? std::optional(target) : std::nullopt };
+            report.add(row);
+        }
+    }
+    canvas->shapes.clear();
+}
+
+void Cases::moveEvents()
+{
+    canvas->current.type = ShapeType::Point;
+    canvas->current.x1 = canvas->current.y1 = 10;
+    const int batch = options.smoke ? 100 : 2000;
+    const auto moveAt = [this](int i) { sendMove(canvas, QPoint(20 + i % 300, 30 + i % 200)); };
+    const auto moves = [&moveAt, batch] {
+        for (int i = 0; i < batch; ++i)
+            moveAt(i);
+    };
+    // The drawing grows by the same events, as it does under a user's hand,
+    // and the cost is taken as it passes 1,000 entries and then 100,000.
+    const int small = 1000;
+    const int large = options.smoke ? 2000 : 100000;
+    const auto growTo = [this, &moveAt](int entries) {
+        for (int i = canvas->shapes.size(); i < entries; ++i)
+            moveAt(i);
+        QApplication::processEvents();
+    };
+    std::vector<double> atSmall, atLarge;
+    for (int rep = 0; rep < (options.smoke ? 1 : 15); ++rep) {
+        canvas->shapes.clear();
+        growTo(small);
+        atSmall.push_back(double(nanoseconds(moves)) / batch);
+        growTo(large);
+        atLarge.push_back(double(nanoseconds(moves)) / batch);
+    }
+    const double ratio = pairedRatio(atLarge, atSmall);
+    report.add({ QStringLiteral("free-hand move event, 100,000 vs 1,000 entries"),
+        ns(median(atLarge)), ns(median(atSmall)), ratioText(ratio), ratio, Target::atMost(1.2) });
+
+    // Repaints are requested, not made: a burst of moves costs one paint.
+    PaintCounter counter;
+    canvas->shapes.clear();
+    QApplication::processEvents();
+    canvas->installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i)
+        sendMove(canvas, QPoint(50 + i, 60));
+    QApplication::processEvents();
+    canvas->removeEventFilter(&counter);
+    report.add({ QStringLiteral("paints after 100 moves between two event-loop passes"),
+        QString::number(counter.paints), QStringLiteral("1"), QString(), double(counter.paints),
+        Target::exactly(1) });
+    canvas->shapes.clear();
+    canvas->current.type = ShapeType::None;
+}
+
+void Cases::memory()
+{
+    const int count = options.smoke ? 10000 : 1000000;
+    // The canvas is hidden here: only the entries' cost is wanted, not the paints.
+    DrawWidget hidden;
+    hidden.current.type = ShapeType::Point;
+    hidden.current.pen = QPen(Qt::blue, 3);
+    hidden.current.x1 = hidden.current.y1 = 0;
+    // Blocks that malloc maps on their own count too: a large drawing may be
+    // one such block. Measured as the difference around the drawing's growth.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const auto perShape = [&](bool changePen) {
+        hidden.shapes = QList<Shape>();
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        for (int i = 0; i < count; ++i) {
+            if (changePen)
+                hidden.current.pen = QPen(QColor::fromRgb(quint32(i)), 1 + i % 5);
+            sendMove(&hidden, QPoint(i % 500, i % 400));
+        }
+        const size_t after = heapInUse();
+        return double(after - before) / count;
+    };
+    const auto bytes = [](double b) { return QString::number(b, 'f', 1) + QStringLiteral(" B"); };
+    const double shared = perShape(false);
+    report.add({ QStringLiteral("heap per shape at %1 shapes, shared pen").arg(count),
+        bytes(shared), QString(), QString(), shared, Target::atMost(80, QStringLiteral("B")) });
+    const double own = perShape(true);
+    report.add({ QStringLiteral("heap per shape at %1 shapes, pen changed every shape").arg(count),
+        bytes(own), QString(), QString(), own, std::nullopt });
+    hidden.shapes = QList<Shape>();
+}
+
+void Cases::toolSwitch()
+{
+    QAction *rect = action(1);
+    const QStringList names = QColor::colorNames();
+    std::vector<double> ours, baseline;
+    const int repetitions = options.smoke ? 1 : 21;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        ours.push_back(double(nanoseconds([&] { rect->trigger(); })));
+        rect->trigger();
+        QApplication::processEvents();
+        baseline.push_back(double(nanoseconds([&] {
+            // Pen box and brush box: 148 swatches each, 297 items with the brush box's "无".
+            QList<QIcon> icons;
+            for (int box = 0; box < 2; ++box) {
+                for (const QString &name : names) {
+                    QPixmap swatch(70, 20);
+                    swatch.fill(QColor(name));
+                    icons << QIcon(swatch);
+                }
+            }
+        })));
+    }
+    const double ratio = pairedRatio(ours, baseline);
+    report.add({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(ours)),
+        ms(median(baseline)), ratioText(ratio), ratio, Target::atMost(1.5) });
+}
+
+void Cases::undoAndClear()
+{
+    QAction *undo = action(6);
+    QAction *clear = action(7);
+    const int small = options.smoke ? 1000 : 10000;
+    const int large = options.smoke ? 10000 : 1000000;
+    const int undos = options.smoke ? 10 : 1000;
+    Shape rect;
+    rect.type = ShapeType::Rect;
+    const auto fill = [this, &rect](int entries) {
+        canvas->shapes = QList<Shape>();
+        canvas->shapes.reserve(entries);
+        for (int i = 0; i < entries; ++i)
+            canvas->shapes.append(rect);
+        QApplication::processEvents();
+    };
+    std::vector<double> undoSmall, undoLarge, clearSmall, clearLarge;
+    for (int rep = 0; rep < (options.smoke ? 1 : 9); ++rep) {
+        // Every undo takes back one shape and asks for a repaint; the
+        // repaints are left out, as they are the painting rows' business.
+        for (auto [entries, times] :
+            { std::pair(small, &undoSmall), std::pair(large, &undoLarge) }) {
+            fill(entries);
+            times->push_back(double(nanoseconds([&] {
+                for (int i = 0; i < undos; ++i)
+                    undo->trigger();
+            })) / undos);
+        }
+        for (auto [entries, times] :
+            { std::pair(large / 10, &clearSmall), std::pair(large, &clearLarge) }) {
+            fill(entries);
+            times->push_back(double(nanoseconds([&] { clear->trigger(); })) / entries);
+        }
+    }
+    QApplication::processEvents();
+    const double undoRatio = pairedRatio(undoLarge, undoSmall);
+    report.add({ QStringLiteral("undo one shape, %1 vs %2 entries").arg(large).arg(small),
+        ns(median(undoLarge)), ns(median(undoSmall)), ratioText(undoRatio), undoRatio,
+        Target::atMost(1.2) });
+    const double clearRatio = pairedRatio(clearLarge, clearSmall);
+    report.add({ QStringLiteral("clear, per entry, %1 vs %2 entries").arg(large).arg(large / 10),
+        ns(median(clearLarge), 1), ns(median(clearSmall), 1), ratioText(clearRatio), clearRatio,
+        Target::atMost(1.2) });
+}
+
+void Cases::startup()
+{
+    if (options.probe.isEmpty())
+        return;
+    QTemporaryDir runtime;
+    const QProcessEnvironment environment = offscreenEnvironment(runtime.path());
+    const auto launch = [&](const QStringList &arguments) {
+        return [&, arguments] {
+            QProcess probe;
+            probe.setProcessEnvironment(environment);
+            probe.start(options.probe, arguments);
+            probe.waitForFinished(30000);
+        };
+    };
+    const auto times = interleaved(
+        options.smoke ? 1 : 21, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
+    report.add({ QStringLiteral("start-up to first paint (offscreen)"), ms(times.ours),
+        ms(times.baseline), ratioText(times.ratio), times.ratio, Target::atMost(1.2) });
+}
+
+void Cases::callgrind()
+{
+    if (options.smoke || QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty())
+        return;
+    QTemporaryDir dir;
+    const auto count = [&](const QString &side) -> double {
+        const QString out = dir.filePath(side + QStringLiteral(".callgrind"));
+        QProcess valgrind;
+        valgrind.setProcessEnvironment(offscreenEnvironment(dir.path()));
+        const QString function = side == QLatin1String("ours") ? QStringLiteral("*paintOurs*")
+                                                               : QStringLiteral("*paintRaw*");
+        valgrind.start(QStringLiteral("valgrind"),
+            { QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
+                QStringLiteral("--collect-atstart=no"),
+                QStringLiteral("--toggle-collect=") + function,
+                QCoreApplication::applicationFilePath(), QStringLiteral("--callgrind-paint"),
+                side });
+        valgrind.waitForFinished(600000);
+        QFile file(out);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QRegularExpression summary(QStringLiteral("^(summary|totals): (\\d+)"));
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const auto match = summary.match(QString::fromLatin1(line));
+            if (match.hasMatch())
+                return match.captured(2).toDouble();
+        }
+        return 0;
+    };
+    const double ours = count(QStringLiteral("ours"));
+    const double raw = count(QStringLiteral("raw"));
+    if (ours <= 0 || raw <= 0)
+        return;
+    report.add({ QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
+        QString::number(ours, 'f', 0), QString::number(raw, 'f', 0),
+        QString::number(ours / raw, 'f', 4), ours / raw, std::nullopt });
+}
+
+int callgrindPaint(const QString &side)
+{
+    MainWindow window;
+    window.show();
+    QApplication::processEvents();
+    auto *canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+    canvas->shapes = makeDrawing(mixedKind(), 10000, canvas->size());
+    const std::vector<RawShape> raw = toRaw(canvas->shapes);
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (side == QLatin1String("ours"))
+        paintOurs(*canvas, image);
+    else
+        paintRaw(raw, image);
+    return 0;
+}

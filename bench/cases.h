@@ -1,0 +1,50 @@
+#ifndef MIRVALE_BENCH_CASES_H
+#define MIRVALE_BENCH_CASES_H
+
+#include "mainwindow.h"
+#include "report.h"
+
+#include <QString>
+#include <QStringList>
+
+class DrawWidget;
+class QAction;
+
+struct Options
+{
+    bool smoke = false;
+    QString probe;
+};
+
+// The benchmark's cases, in groups that can be run alone.
+class Cases
+{
+public:
+    explicit Cases(const Options &options);
+
+    // The groups' names, in the order a full run takes them.
+    static QStringList groups();
+    void run(const QString &group);
+
+    Report report;
+
+private:
+    void paint();
+    void moveEvents();
+    void memory();
+    void toolSwitch();
+    void undoAndClear();
+    void startup();
+    void callgrind();
+
+    QAction *action(int index) const;
+
+    Options options;
+    MainWindow window;
+    DrawWidget *canvas = nullptr;
+};
+
+// One 10,000-shape mixed paint by our canvas or by the baseline, for callgrind.
+int callgrindPaint(const QString &side);
+
+#endif

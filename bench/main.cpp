@@ -1,0 +1,90 @@
+// Measures the canvas's painting against the same QPainter calls issued from
+// a plain array, the cost of a free-hand move event as the drawing grows, the
+// heap taken per shape, a tool switch against making its swatches alone, undo
+// and clear on a large drawing, and start-up against a bare Qt window.
+//
+//   mirvale_bench [--smoke] [--only GROUP] [--output FILE] [--probe PATH]
+//   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
+
+#include "cases.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+namespace {
+
+// The tool switch runs selection many times; its debug line is not wanted here.
+QtMessageHandler standardHandler = nullptr;
+
+void dropDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg)
+        standardHandler(type, context, message);
+}
+
+int usageError(const QCommandLineParser &parser, const QString &message)
+{
+    fprintf(stderr, "%s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    standardHandler = qInstallMessageHandler(dropDebugLines);
+    QApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Mirvale's benchmarks"));
+    parser.addHelpOption();
+    const QCommandLineOption smoke(
+        QStringLiteral("smoke"), QStringLiteral("Run every case once with tiny sizes."));
+    const QCommandLineOption only(QStringLiteral("only"),
+        QStringLiteral("Run one group: %1.").arg(Cases::groups().join(QStringLiteral(", "))),
+        QStringLiteral("group"));
+    const QCommandLineOption output(QStringLiteral("output"),
+        QStringLiteral("Write the results with the machine and Qt version to file."),
+        QStringLiteral("file"));
+    const QCommandLineOption probe(QStringLiteral("probe"),
+        QStringLiteral("The start-up probe program; without it start-up is not measured."),
+        QStringLiteral("path"));
+    const QCommandLineOption callgrindPaintOption(QStringLiteral("callgrind-paint"),
+        QStringLiteral("Paint one mixed drawing of 10,000 shapes, ours or raw, and end."),
+        QStringLiteral("side"));
+    parser.addOptions({ smoke, only, output, probe, callgrindPaintOption });
+    if (!parser.parse(app.arguments()))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(parser,
+            QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    if (parser.isSet(callgrindPaintOption)) {
+        const QString side = parser.value(callgrindPaintOption);
+        if (side != QLatin1String("ours") && side != QLatin1String("raw"))
+            return usageError(parser, QStringLiteral("Unknown side: %1").arg(side));
+        return callgrindPaint(side);
+    }
+
+    QStringList groups = Cases::groups();
+    if (parser.isSet(only)) {
+        const QString group = parser.value(only);
+        if (!groups.contains(group))
+            return usageError(parser, QStringLiteral("Unknown group: %1").arg(group));
+        groups = QStringList { group };
+    }
+
+    Cases cases({ parser.isSet(smoke), parser.value(probe) });
+    for (const QString &group : groups)
+        cases.run(group);
+    fputs(cases.report.table().toUtf8().constData(), stdout);
+    if (parser.isSet(output) && !cases.report.write(parser.value(output))) {
+        fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(output)));
+        return 1;
+    }
+    return 0;
+}
