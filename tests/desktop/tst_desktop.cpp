@@ -1,6 +1,7 @@
 #include "drawwidget.h"
 #include "testsupport.h"
 #include "windowprobe.h"
+#include "xsession.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,8 +14,6 @@
 #include <QToolBar>
 #include <QToolTip>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 #include <memory>
 
 // The window in a real X server under a real window manager (openbox), driven
@@ -41,65 +40,46 @@ private slots:
     void atTheScreensDensity();
 
 private:
-    bool run(const QString &program, const QStringList &arguments);
-    bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments); }
     bool pointTo(QPoint global);
     bool click(QWidget *widget, QPoint local, int button = 1);
     bool clickCentre(QWidget *widget, int button = 1)
     {
         return click(widget, widget->rect().center(), button);
     }
-    // Not --clearmodifiers: it would also let go of a held mouse button.
-    bool key(const QString &keys) { return xdotool({ "key", keys }); }
+    bool key(const QString &keys) { return x.key(keys); }
     bool drag(QPoint from, QPoint to);
     bool chooseTool(int tool);
     QSpinBox *enterWidthBox();
     int currentDesktop();
 
     QImage canvasOnScreen() const;
-    static QImage cursorOnScreen();
     QImage picture(const QList<Shape> &shapes) const;
 
+    XSession x;
     std::unique_ptr<WindowProbe> w;
 };
-
-bool TestDesktop::run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
-        qCritical("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(' ')),
-            process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
 
 // Positions are Qt's, in device-independent pixels; X counts device pixels.
 bool TestDesktop::pointTo(QPoint global)
 {
-    if (QCursor::pos() == global)
-        return true;
-    const QPoint device = global * w->window.devicePixelRatioF();
-    return xdotool(
-        { "mousemove", "--sync", QString::number(device.x()), QString::number(device.y()) });
+    return x.pointTo(global * w->window.devicePixelRatioF());
 }
 
 bool TestDesktop::click(QWidget *widget, QPoint local, int button)
 {
-    return pointTo(widget->mapToGlobal(local)) && xdotool({ "click", QString::number(button) });
+    return pointTo(widget->mapToGlobal(local)) && x.click(button);
 }
 
 bool TestDesktop::drag(QPoint from, QPoint to)
 {
     DrawWidget *canvas = w->canvas();
-    if (!pointTo(canvas->mapToGlobal(from)) || !xdotool({ "mousedown", "1" }))
+    if (!pointTo(canvas->mapToGlobal(from)) || !x.press())
         return false;
     for (int i = 1; i <= 3; ++i) {
         if (!pointTo(canvas->mapToGlobal(from + (to - from) * i / 3)))
             return false;
     }
-    return xdotool({ "mouseup", "1" });
+    return x.release();
 }
 
 // Clicks a tool's button and waits until the window has taken the click.
@@ -145,25 +125,6 @@ QImage TestDesktop::canvasOnScreen() const
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The pointer's picture as the X server shows it.
-QImage TestDesktop::cursorOnScreen()
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return QImage();
-    QImage image;
-    if (XFixesCursorImage *cursor = XFixesGetCursorImage(display)) {
-        image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32);
-        for (int y = 0; y < cursor->height; ++y) {
-            for (int x = 0; x < cursor->width; ++x)
-                image.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x]));
-        }
-        XFree(cursor);
-    }
-    XCloseDisplay(display);
-    return image;
-}
-
 QImage TestDesktop::picture(const QList<Shape> &shapes) const
 {
     DrawWidget twin;
@@ -176,12 +137,16 @@ QImage TestDesktop::picture(const QList<Shape> &shapes) const
 void TestDesktop::initTestCase()
 {
     TestSupport::installMessageLog();
-    QVERIFY2(run(QStringLiteral("wmctrl"), { "-m" }), "no window manager is running");
+    QProcess wmctrl;
+    wmctrl.start(QStringLiteral("wmctrl"), { "-m" });
+    QVERIFY2(
+        wmctrl.waitForFinished(10000) && wmctrl.exitCode() == 0, "no window manager is running");
 }
 
 void TestDesktop::init()
 {
     w = std::make_unique<WindowProbe>();
+    QVERIFY(w->exposed);
     w->window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w->window));
     // Away from every control, so that nothing shows the hover look.
@@ -210,10 +175,10 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed()
     QVERIFY(width);
     if (use == QLatin1String("type")) {
         QVERIFY(key("ctrl+a"));
-        QVERIFY(xdotool({ "type", "5" }));
+        QVERIFY(x.type(QStringLiteral("5")));
         QTRY_COMPARE(width->value(), 5);
     } else {
-        QVERIFY(xdotool({ "click", "4" }));
+        QVERIFY(x.click(4));
         QTRY_COMPARE(width->value(), 2);
     }
     const int drawnWidth = width->value();
@@ -237,7 +202,7 @@ void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     QVERIFY(key("ctrl+a"));
-    QVERIFY(xdotool({ "type", "7" }));
+    QVERIFY(x.type(QStringLiteral("7")));
     QTRY_COMPARE(width->value(), 7);
     QVERIFY(key("ctrl+z"));
     QTRY_COMPARE(width->value(), 1);
@@ -252,7 +217,7 @@ void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     QVERIFY(key("ctrl+a"));
-    QVERIFY(xdotool({ "type", "4" }));
+    QVERIFY(x.type(QStringLiteral("4")));
     QTRY_COMPARE(width->value(), 4);
     QVERIFY(key("ctrl+a"));
     QVERIFY(key("BackSpace"));
@@ -282,7 +247,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 
     // A second rectangle, dragged until its preview shows.
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(250, 60))));
-    QVERIFY(xdotool({ "mousedown", "1" }));
+    QVERIFY(x.press());
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(300, 120))));
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(350, 200))));
     QTRY_COMPARE(canvas->current.x2, 350);
@@ -295,7 +260,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
         // person switches; a busy program's X connection can merge the focus
         // going and coming back into nothing.
         QTRY_VERIFY(!w->window.isActiveWindow());
-        QVERIFY(xdotool({ "mouseup", "1" }));
+        QVERIFY(x.release());
         QVERIFY(key("ctrl+alt+Left"));
         QTRY_COMPARE(currentDesktop(), 0);
         QTRY_VERIFY(w->window.isActiveWindow());
@@ -303,7 +268,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
         QVERIFY(key("Tab"));
         QVERIFY(key("F4"));
         QTRY_VERIFY(QApplication::activePopupWidget());
-        QVERIFY(xdotool({ "mouseup", "1" }));
+        QVERIFY(x.release());
         QVERIFY(key("Escape"));
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
@@ -364,23 +329,23 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
     QVERIFY(QTest::qWaitForWindowExposed(&sample));
     QVERIFY(pointTo(sample.mapToGlobal(QPoint(50, 50))));
     QImage crossHair;
-    QTRY_VERIFY((crossHair = cursorOnScreen(), !crossHair.isNull()));
+    QTRY_VERIFY((crossHair = XSession::cursor(), !crossHair.isNull()));
     QTest::qWait(200);
-    crossHair = cursorOnScreen();
+    crossHair = XSession::cursor();
     sample.hide();
 
     DrawWidget *canvas = w->canvas();
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(100, 100))));
     QTest::qWait(200);
-    QVERIFY(cursorOnScreen() != crossHair);
+    QVERIFY(XSession::cursor() != crossHair);
 
     QVERIFY(chooseTool(3));
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 120))));
-    QTRY_COMPARE(cursorOnScreen(), crossHair);
+    QTRY_COMPARE(XSession::cursor(), crossHair);
 
     QVERIFY(key("ctrl+z"));
     QTRY_VERIFY(!w->tool(3)->isChecked());
-    QTRY_VERIFY(cursorOnScreen() != crossHair);
+    QTRY_VERIFY(XSession::cursor() != crossHair);
 }
 
 void TestDesktop::aSwatchShowsItsName()

@@ -1,28 +1,27 @@
 #include "drawwidget.h"
-#include "mainwindow.h"
 #include "testsupport.h"
+#include "windowprobe.h"
+#include "xsession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <functional>
+#include <memory>
+
+using namespace PropertyPairs;
 
 // Drives the real program in a real X server with real pointer and key
 // input, and judges it by screenshots. Where things are on the screen comes
 // from a twin window built from the same code in this process and never
 // shown: the same style, fonts and screen give it the same layout, and with
 // the same choices made in it, its tool bars and status bar must look the
-// same as the real ones.
+// same as the real ones. Every step is one user action, mirrored on the twin,
+// and one look at the screen.
 class EndToEnd : public QObject
 {
     Q_OBJECT
@@ -40,206 +39,103 @@ private slots:
     void cleanupTestCase();
 
 private:
-    void xdotool(const QStringList &arguments);
-    void movePointer(QPoint to);
-    QImage screenshot();
-    QStringList windowStates() const;
-    bool waitFor(const QString &step, const std::function<QString(const QImage &)> &check);
+    // What the screen must show after a step. The checked tool and the number
+    // of pairs are stated here, apart from the twin, which shares the
+    // program's code; the tool bars and the status bar must look like the
+    // twin's.
+    struct Screen
+    {
+        int checkedTool = -1;
+        int pairs = 0;
+        QVector<QPair<QPoint, QColor>> ink;
+        QVector<QPoint> bare;
+    };
+    bool expectScreen(const QString &step, const Screen &expected);
 
-    QAction *twinAction(int index) const;
-    QToolBar *twinToolBar(const char *name) const;
-    QWidget *twinPropertyBox(int index) const;
-    DrawWidget *twinCanvas() const;
     QPoint onScreen(const QWidget *twinWidget, QPoint local) const;
-    QPoint onCanvas(QPoint canvasPos) const { return onScreen(twinCanvas(), canvasPos); }
+    QPoint onCanvas(QPoint canvasPos) const { return onScreen(twin->canvas(), canvasPos); }
 
-    void clickTool(int tool);
-    void settle(const QString &step);
-    void chooseInCombo(int boxIndex, int downs);
-    void typeInSpinBox(int boxIndex, int value);
-    void drag(QPoint from, QPoint to, int button, int steps);
+    bool clickAction(QAction *twinAction);
+    bool chooseInCombo(int pair, int downs);
+    bool typeInSpinBox(int pair, int value);
+    bool drag(QPoint from, QPoint to, int button, int steps);
+    bool settle(const QString &step);
 
     QString looksLikeTwin(const QImage &shot, QWidget *twinWidget) const;
-    QString colourAt(const QImage &shot, QPoint canvasPos, QColor expected) const;
-    QString backgroundAt(const QImage &shot, QPoint canvasPos) const;
     QString toolsShow(const QImage &shot, int checkedTool, int pairs) const;
+    QString canvasShows(const QImage &shot, const Screen &expected) const;
 
+    XSession x;
     QProcess program;
-    QString windowId;
+    unsigned long windowId = 0;
     QPoint windowOrigin;
-    QTemporaryDir shots;
-    MainWindow *twin = nullptr;
+    std::unique_ptr<WindowProbe> twin;
     QColor background;
     QImage emptyPropertyBar;
-    int shotNumber = 0;
-    QPoint pointer;
 };
-
-void EndToEnd::xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY(tool.waitForFinished(10000));
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
-}
-
-// xdotool's --sync waits for the pointer to move, and so forever when it
-// stands there already.
-void EndToEnd::movePointer(QPoint to)
-{
-    if (to == pointer)
-        return;
-    xdotool({ "mousemove", "--sync", QString::number(to.x()), QString::number(to.y()) });
-    pointer = to;
-}
-
-QImage EndToEnd::screenshot()
-{
-    const QString file = shots.filePath(QStringLiteral("shot%1.png").arg(shotNumber++));
-    QProcess::execute(
-        QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), file });
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
-}
-
-// The states the program asked of the window manager for its window, such as
-// maximised or full screen, from the window's _NET_WM_STATE.
-QStringList EndToEnd::windowStates() const
-{
-    QStringList states;
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return { QStringLiteral("no display") };
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, windowId.toULong(),
-            XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
-            &count, &after, &data)
-            == Success
-        && data) {
-        const auto *atoms = reinterpret_cast<const Atom *>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char *name = XGetAtomName(display, atoms[i]);
-            states << QString::fromLatin1(name);
-            XFree(name);
-        }
-        XFree(data);
-    }
-    XCloseDisplay(display);
-    return states;
-}
-
-// Screenshots until the check passes, since the program handles the input in
-// its own time; on a timeout the last shot is kept for a look.
-bool EndToEnd::waitFor(const QString &step, const std::function<QString(const QImage &)> &check)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QImage shot;
-    QString problem;
-    while (timer.elapsed() < 10000) {
-        QTest::qWait(100);
-        shot = screenshot();
-        problem = check(shot);
-        if (problem.isEmpty())
-            return true;
-    }
-    const QString keep = QDir(qEnvironmentVariable("MIRVALE_E2E_SHOTS", QStringLiteral(".")))
-                             .filePath(QString(step).replace(QLatin1Char(' '), QLatin1Char('-'))
-                                 + QStringLiteral(".png"));
-    shot.save(keep);
-    qCritical("%s: %s (screenshot: %s)", qPrintable(step), qPrintable(problem), qPrintable(keep));
-    return false;
-}
-
-QAction *EndToEnd::twinAction(int index) const
-{
-    return twinToolBar("mainToolBar")->actions().at(index);
-}
-
-QToolBar *EndToEnd::twinToolBar(const char *name) const
-{
-    return twin->findChild<QToolBar *>(QLatin1String(name));
-}
-
-// The index counts the widgets of the property tool bar, labels included.
-QWidget *EndToEnd::twinPropertyBox(int index) const
-{
-    QToolBar *bar = twinToolBar("mainToolBar1");
-    return bar->widgetForAction(bar->actions().at(index));
-}
-
-DrawWidget *EndToEnd::twinCanvas() const
-{
-    return twin->findChild<DrawWidget *>(QStringLiteral("widget"));
-}
 
 QPoint EndToEnd::onScreen(const QWidget *twinWidget, QPoint local) const
 {
-    return windowOrigin + twinWidget->mapTo(twin, local);
-}
-
-void EndToEnd::clickTool(int tool)
-{
-    QWidget *button = twinToolBar("mainToolBar")->widgetForAction(twinAction(tool));
-    const QPoint at = onScreen(button, button->rect().center());
-    movePointer(at);
-    xdotool({ "click", "1" });
-    // Off the tool bar, so that no button shows the hover look.
-    movePointer(onScreen(twin->statusBar(), twin->statusBar()->rect().center()));
-    twinAction(tool)->trigger();
-    settle(QStringLiteral("tool %1 clicked").arg(tool));
+    return windowOrigin + twinWidget->mapTo(&twin->window, local);
 }
 
 // The property tool bar is laid out after the event that changed it, so the
-// next click waits until it stands where the twin's does.
-void EndToEnd::settle(const QString &step)
+// next action waits until it stands where the twin's does.
+bool EndToEnd::settle(const QString &step)
 {
-    QVERIFY(waitFor(step,
-        [this](const QImage &shot) { return looksLikeTwin(shot, twinToolBar("mainToolBar1")); }));
+    return x.waitFor(
+        step, [this](const QImage &shot) { return looksLikeTwin(shot, twin->propertyBar()); });
+}
+
+bool EndToEnd::clickAction(QAction *twinAction)
+{
+    QWidget *button = twin->button(twinAction);
+    if (!x.pointTo(onScreen(button, button->rect().center())) || !x.click())
+        return false;
+    // Off the tool bar, so that no button shows the hover look.
+    QStatusBar *status = twin->window.statusBar();
+    if (!x.pointTo(onScreen(status, status->rect().center())))
+        return false;
+    twinAction->trigger();
+    return settle(twinAction->text() + QStringLiteral(" clicked"));
 }
 
 // Opens the combo box's list with a click and walks it with the keyboard,
 // as its swatches carry no text to type.
-void EndToEnd::chooseInCombo(int boxIndex, int downs)
+bool EndToEnd::chooseInCombo(int pair, int downs)
 {
-    auto *box = qobject_cast<QComboBox *>(twinPropertyBox(boxIndex));
-    QVERIFY(box);
-    const QPoint at = onScreen(box, box->rect().center());
-    movePointer(at);
-    xdotool({ "click", "1" });
+    QComboBox *box = twin->combo(pair);
+    if (!box || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
+        return false;
     QTest::qWait(300);
-    if (downs > 0)
-        xdotool({ "key", "--delay", "20", "--repeat", QString::number(downs), "Down" });
-    xdotool({ "key", "Return" });
-    const int index = box->currentIndex() + downs;
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-    settle(QStringLiteral("item %1 chosen").arg(index));
+    if (downs > 0
+        && !x.xdotool({ "key", "--delay", "20", "--repeat", QString::number(downs), "Down" }))
+        return false;
+    if (!x.key(QStringLiteral("Return")))
+        return false;
+    WindowProbe::choose(box, box->currentIndex() + downs);
+    return settle(label(pair) + QStringLiteral(" chosen"));
 }
 
-void EndToEnd::typeInSpinBox(int boxIndex, int value)
+bool EndToEnd::typeInSpinBox(int pair, int value)
 {
-    auto *box = qobject_cast<QSpinBox *>(twinPropertyBox(boxIndex));
-    QVERIFY(box);
-    const QPoint at = onScreen(box, QPoint(10, box->height() / 2));
-    movePointer(at);
-    xdotool({ "click", "1" });
-    xdotool({ "key", "ctrl+a" });
-    xdotool({ "type", QString::number(value) });
+    QSpinBox *box = twin->spin(pair);
+    if (!box || !x.pointTo(onScreen(box, QPoint(10, box->height() / 2))) || !x.click()
+        || !x.key(QStringLiteral("ctrl+a")) || !x.type(QString::number(value)))
+        return false;
     box->setValue(value);
-    settle(QStringLiteral("%1 typed").arg(value));
+    return settle(label(pair) + QStringLiteral(" typed"));
 }
 
-void EndToEnd::drag(QPoint from, QPoint to, int button, int steps)
+bool EndToEnd::drag(QPoint from, QPoint to, int button, int steps)
 {
-    const QPoint start = onCanvas(from);
-    movePointer(start);
-    xdotool({ "mousedown", QString::number(button) });
-    for (int i = 1; i <= steps; ++i)
-        movePointer(onCanvas(from + (to - from) * i / steps));
-    xdotool({ "mouseup", QString::number(button) });
+    if (!x.pointTo(onCanvas(from)) || !x.press(button))
+        return false;
+    for (int i = 1; i <= steps; ++i) {
+        if (!x.pointTo(onCanvas(from + (to - from) * i / steps)))
+            return false;
+    }
+    return x.release(button);
 }
 
 // Compares a widget of the twin with the same place on the screen; a focus
@@ -249,10 +145,10 @@ QString EndToEnd::looksLikeTwin(const QImage &shot, QWidget *twinWidget) const
     const QImage expected = twinWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = onScreen(twinWidget, QPoint(0, 0));
     int differing = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const QColor actual = TestSupport::pixelAt(shot, origin + QPoint(x, y));
-            if (!TestSupport::isNear(actual, expected.pixelColor(x, y), 40))
+    for (int row = 0; row < expected.height(); ++row) {
+        for (int column = 0; column < expected.width(); ++column) {
+            const QColor actual = TestSupport::pixelAt(shot, origin + QPoint(column, row));
+            if (!TestSupport::isNear(actual, expected.pixelColor(column, row), 40))
                 ++differing;
         }
     }
@@ -267,39 +163,15 @@ QString EndToEnd::looksLikeTwin(const QImage &shot, QWidget *twinWidget) const
     return QString();
 }
 
-QString EndToEnd::colourAt(const QImage &shot, QPoint canvasPos, QColor expected) const
-{
-    const QColor actual = TestSupport::pixelAt(shot, onCanvas(canvasPos));
-    if (TestSupport::isNear(actual, expected))
-        return QString();
-    return QStringLiteral("canvas %1, %2 is %3, not %4")
-        .arg(canvasPos.x())
-        .arg(canvasPos.y())
-        .arg(actual.name(), expected.name());
-}
-
-QString EndToEnd::backgroundAt(const QImage &shot, QPoint canvasPos) const
-{
-    const QColor actual = TestSupport::pixelAt(shot, onCanvas(canvasPos));
-    if (actual == background)
-        return QString();
-    return QStringLiteral("canvas %1, %2 is %3, not the background")
-        .arg(canvasPos.x())
-        .arg(canvasPos.y())
-        .arg(actual.name());
-}
-
-// Judged apart from the twin, which shares the program's code: the tool
-// expected checked must be the only one that looks pressed, and the property
-// tool bar must hold the expected number of pairs, or look as it did at
-// start-up when no tool is selected.
+// The tool expected checked must be the only one that looks pressed, and the
+// property tool bar must hold the expected number of pairs, or look as it did
+// at start-up when none is shown.
 QString EndToEnd::toolsShow(const QImage &shot, int checkedTool, int pairs) const
 {
-    QToolBar *tools = twinToolBar("mainToolBar");
-    QWidget *last = tools->widgetForAction(twinAction(7));
-    const int bareY = last->geometry().bottom() + 20;
+    QToolBar *tools = twin->toolBar();
+    const int bareY = twin->button(twin->clear())->geometry().bottom() + 20;
     for (int tool = 0; tool < 5; ++tool) {
-        QWidget *button = tools->widgetForAction(twinAction(tool));
+        QWidget *button = twin->button(twin->tool(tool));
         const QPoint inside = button->mapTo(tools, QPoint(3, button->height() / 2));
         // The tool bar's gradient runs across it, so the bare tool bar below
         // the buttons shows the ground colour of the same column.
@@ -311,9 +183,10 @@ QString EndToEnd::toolsShow(const QImage &shot, int checkedTool, int pairs) cons
                 .arg(tool)
                 .arg(QLatin1String(look != ground ? "checked" : "unchecked"));
     }
-    if (twinToolBar("mainToolBar1")->actions().size() != 2 * pairs)
+    const int shown = twin->propertyBar()->actions().size();
+    if (shown != 2 * pairs)
         return QStringLiteral("the property tool bar holds %1 widgets, not %2")
-            .arg(twinToolBar("mainToolBar1")->actions().size())
+            .arg(shown)
             .arg(2 * pairs);
     if (pairs == 0) {
         const QImage now = shot.copy(QRect(
@@ -324,23 +197,50 @@ QString EndToEnd::toolsShow(const QImage &shot, int checkedTool, int pairs) cons
     return QString();
 }
 
+QString EndToEnd::canvasShows(const QImage &shot, const Screen &expected) const
+{
+    for (const auto &[at, colour] : expected.ink) {
+        const QColor actual = TestSupport::pixelAt(shot, onCanvas(at));
+        if (!TestSupport::isNear(actual, colour))
+            return QStringLiteral("canvas %1, %2 is %3, not %4")
+                .arg(at.x())
+                .arg(at.y())
+                .arg(actual.name(), colour.name());
+    }
+    for (QPoint at : expected.bare) {
+        const QColor actual = TestSupport::pixelAt(shot, onCanvas(at));
+        if (actual != background)
+            return QStringLiteral("canvas %1, %2 is %3, not the background")
+                .arg(at.x())
+                .arg(at.y())
+                .arg(actual.name());
+    }
+    return QString();
+}
+
+bool EndToEnd::expectScreen(const QString &step, const Screen &expected)
+{
+    return x.waitFor(step, [&](const QImage &shot) {
+        for (QWidget *part :
+            { static_cast<QWidget *>(twin->toolBar()), static_cast<QWidget *>(twin->propertyBar()),
+                static_cast<QWidget *>(twin->window.statusBar()) }) {
+            const QString problem = looksLikeTwin(shot, part);
+            if (!problem.isEmpty())
+                return problem;
+        }
+        const QString problem = toolsShow(shot, expected.checkedTool, expected.pairs);
+        return problem.isEmpty() ? canvasShows(shot, expected) : problem;
+    });
+}
+
 namespace {
 
 const QColor blue(0, 0, 255);
 const QColor chartreuse(127, 255, 0);
 
-// Checks run in order; the first problem found is the answer.
-QString firstProblem(std::initializer_list<QString> problems)
-{
-    for (const QString &problem : problems) {
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return QString();
-}
-
 // Where the shapes of the walk-through stand, in canvas coordinates.
 const QPoint rectFrom(60, 60), rectTo(260, 180);
+const QPoint rectMiddle = (rectFrom + rectTo) / 2;
 const QPoint ellipseCentre(420, 150), ellipseCorner(500, 210);
 const QPoint strokeFrom(80, 320), strokeTo(380, 320);
 
@@ -349,7 +249,7 @@ const QPoint strokeFrom(80, 320), strokeTo(380, 320);
 void EndToEnd::initTestCase()
 {
     TestSupport::installMessageLog();
-    QVERIFY(shots.isValid());
+    x.shotDir = qEnvironmentVariable("MIRVALE_E2E_SHOTS", QStringLiteral("."));
     const QString path = qEnvironmentVariable("MIRVALE_PROGRAM");
     QVERIFY2(!path.isEmpty(), "MIRVALE_PROGRAM names the program to drive");
 
@@ -361,12 +261,17 @@ void EndToEnd::initTestCase()
     search.start(QStringLiteral("xdotool"),
         { "search", "--sync", "--onlyvisible", "--name", "^VeloranMirvale2D" });
     QVERIFY(search.waitForFinished(20000));
-    windowId
-        = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0);
-    QVERIFY2(!windowId.isEmpty(), "the program's window did not appear");
+    windowId = QString::fromLatin1(search.readAllStandardOutput())
+                   .split(QLatin1Char('\n'))
+                   .value(0)
+                   .toULong();
+    QVERIFY2(windowId, "the program's window did not appear");
 
+    // The window's first state: where the program put it, at its size, and
+    // neither maximised nor full screen.
     QProcess geometry;
-    geometry.start(QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", windowId });
+    geometry.start(
+        QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", QString::number(windowId) });
     QVERIFY(geometry.waitForFinished(10000));
     QMap<QString, int> values;
     for (const QString &line :
@@ -379,137 +284,90 @@ void EndToEnd::initTestCase()
     QCOMPARE(windowOrigin, QPoint(150, 150));
     QCOMPARE(QSize(values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))),
         QSize(800, 600));
-    QCOMPARE(windowStates(), QStringList());
+    QCOMPARE(XSession::windowStates(windowId), QStringList());
 
-    twin = new MainWindow;
-    twin->setAttribute(Qt::WA_DontShowOnScreen);
-    twin->show();
-    QTest::qWait(50);
-    TestSupport::takeDebugLines();
+    twin = std::make_unique<WindowProbe>(WindowProbe::Show::OffScreen);
 
     // Every mark on the canvas is judged against the colour it shows when empty.
-    QVERIFY(waitFor(QStringLiteral("window shown"),
-        [this](const QImage &shot) { return looksLikeTwin(shot, twinToolBar("mainToolBar")); }));
-    const QImage first = screenshot();
+    QVERIFY(x.waitFor(QStringLiteral("window shown"),
+        [this](const QImage &shot) { return looksLikeTwin(shot, twin->toolBar()); }));
+    const QImage first = x.screenshot();
     background = first.pixelColor(onCanvas(QPoint(5, 5)));
     emptyPropertyBar = first.copy(QRect(windowOrigin + QPoint(800 - 150, 0), QSize(150, 560)));
 }
 
 void EndToEnd::startsEmpty()
 {
-    QVERIFY(waitFor(QStringLiteral("start-up"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twin->statusBar()), toolsShow(shot, -1, 0),
-            backgroundAt(shot, { 100, 100 }), backgroundAt(shot, { 0, 0 }),
-            backgroundAt(shot, { 400, 300 }) });
-    }));
+    QVERIFY(expectScreen(
+        QStringLiteral("start-up"), { -1, 0, {}, { { 100, 100 }, { 0, 0 }, { 400, 300 } } }));
 }
 
 void EndToEnd::drawsARectangleWithChosenPenAndBrush()
 {
-    clickTool(1);
-    typeInSpinBox(3, 5);
-    chooseInCombo(1, 2); // from black to blue
-    chooseInCombo(9, 1); // from no brush to solid
-    chooseInCombo(7, 15); // from no colour to chartreuse
-    drag(rectFrom, rectTo, 1, 4);
-    QVERIFY(waitFor(QStringLiteral("rectangle"), [this](const QImage &shot) {
-        const QPoint middle = (rectFrom + rectTo) / 2;
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), toolsShow(shot, 1, 5),
-            colourAt(shot, { middle.x(), rectFrom.y() }, blue),
-            colourAt(shot, { rectFrom.x(), middle.y() }, blue), colourAt(shot, middle, chartreuse),
-            backgroundAt(shot, rectFrom - QPoint(10, 10)),
-            backgroundAt(shot, rectTo + QPoint(10, 10)) });
-    }));
+    QVERIFY(clickAction(twin->tool(1)));
+    QVERIFY(typeInSpinBox(PenWidth, 5));
+    QVERIFY(chooseInCombo(PenColor, 2)); // from black to blue
+    QVERIFY(chooseInCombo(BrushStyle, 1)); // from no brush to solid
+    QVERIFY(chooseInCombo(BrushColor, 15)); // from no colour to chartreuse
+    QVERIFY(drag(rectFrom, rectTo, 1, 4));
+    QVERIFY(expectScreen(QStringLiteral("rectangle"),
+        { 1, 5,
+            { { { rectMiddle.x(), rectFrom.y() }, blue },
+                { { rectFrom.x(), rectMiddle.y() }, blue }, { rectMiddle, chartreuse } },
+            { rectFrom - QPoint(10, 10), rectTo + QPoint(10, 10) } }));
 }
 
 void EndToEnd::drawsAnEllipseWithTheRightButton()
 {
-    clickTool(3);
-    drag(ellipseCentre, ellipseCorner, 3, 3);
-    QVERIFY(waitFor(QStringLiteral("ellipse"), [this](const QImage &shot) {
-        const QPoint half = ellipseCorner - ellipseCentre;
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), toolsShow(shot, 3, 6),
-            colourAt(shot, ellipseCentre, chartreuse),
-            colourAt(shot, ellipseCentre - QPoint(half.x(), 0), blue),
-            colourAt(shot, ellipseCentre + QPoint(0, half.y()), blue),
-            backgroundAt(shot, ellipseCentre - half + QPoint(3, 3)),
-            colourAt(shot, (rectFrom + rectTo) / 2, chartreuse) });
-    }));
+    QVERIFY(clickAction(twin->tool(3)));
+    QVERIFY(drag(ellipseCentre, ellipseCorner, 3, 3));
+    const QPoint half = ellipseCorner - ellipseCentre;
+    QVERIFY(expectScreen(QStringLiteral("ellipse"),
+        { 3, 6,
+            { { ellipseCentre, chartreuse }, { ellipseCentre - QPoint(half.x(), 0), blue },
+                { ellipseCentre + QPoint(0, half.y()), blue }, { rectMiddle, chartreuse } },
+            { ellipseCentre - half + QPoint(3, 3) } }));
 }
 
 void EndToEnd::drawsFreeHand()
 {
-    clickTool(4);
-    drag(strokeFrom, strokeTo, 1, 3);
-    QVERIFY(waitFor(QStringLiteral("free-hand"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), looksLikeTwin(shot, twin->statusBar()),
-            toolsShow(shot, 4, 3), colourAt(shot, strokeFrom, blue), colourAt(shot, strokeTo, blue),
-            colourAt(shot, (strokeFrom + strokeTo) / 3 * 2 - strokeFrom / 3, blue),
-            backgroundAt(shot, strokeFrom + QPoint(0, 20)) });
-    }));
+    QVERIFY(clickAction(twin->tool(4)));
+    QVERIFY(drag(strokeFrom, strokeTo, 1, 3));
+    QVERIFY(expectScreen(QStringLiteral("free-hand"),
+        { 4, 3,
+            { { strokeFrom, blue }, { strokeTo, blue },
+                { (strokeFrom + strokeTo) / 3 * 2 - strokeFrom / 3, blue } },
+            { strokeFrom + QPoint(0, 20) } }));
 }
 
 void EndToEnd::undoTakesTheStrokeBack()
 {
-    clickTool(6);
-    QVERIFY(waitFor(QStringLiteral("undo"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), looksLikeTwin(shot, twin->statusBar()),
-            toolsShow(shot, -1, 0), backgroundAt(shot, strokeFrom), backgroundAt(shot, strokeTo),
-            colourAt(shot, ellipseCentre, chartreuse),
-            colourAt(shot, (rectFrom + rectTo) / 2, chartreuse) });
-    }));
+    QVERIFY(clickAction(twin->undo()));
+    QVERIFY(expectScreen(QStringLiteral("undo"),
+        { -1, 0, { { ellipseCentre, chartreuse }, { rectMiddle, chartreuse } },
+            { strokeFrom, strokeTo } }));
 }
 
 void EndToEnd::clearEmptiesTheDrawing()
 {
-    clickTool(7);
-    QVERIFY(waitFor(QStringLiteral("clear"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), toolsShow(shot, -1, 0),
-            backgroundAt(shot, ellipseCentre), backgroundAt(shot, (rectFrom + rectTo) / 2),
-            backgroundAt(shot, { (rectFrom.x() + rectTo.x()) / 2, rectFrom.y() }) });
-    }));
+    QVERIFY(clickAction(twin->clear()));
+    QVERIFY(expectScreen(QStringLiteral("clear"),
+        { -1, 0, {}, { ellipseCentre, rectMiddle, { rectMiddle.x(), rectFrom.y() } } }));
 }
 
 void EndToEnd::clickingTheCheckedToolPutsItDown()
 {
-    clickTool(2);
-    QVERIFY(waitFor(QStringLiteral("rounded rectangle chosen"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), looksLikeTwin(shot, twin->statusBar()),
-            toolsShow(shot, 2, 7) });
-    }));
-    clickTool(2);
-    drag({ 100, 100 }, { 200, 200 }, 1, 2);
-    QVERIFY(waitFor(QStringLiteral("rounded rectangle put down"), [this](const QImage &shot) {
-        return firstProblem({ looksLikeTwin(shot, twinToolBar("mainToolBar1")),
-            looksLikeTwin(shot, twinToolBar("mainToolBar")), looksLikeTwin(shot, twin->statusBar()),
-            toolsShow(shot, -1, 0), backgroundAt(shot, { 150, 100 }),
-            backgroundAt(shot, { 100, 150 }) });
-    }));
+    QVERIFY(clickAction(twin->tool(2)));
+    QVERIFY(expectScreen(QStringLiteral("rounded rectangle chosen"), { 2, 7, {}, {} }));
+    QVERIFY(clickAction(twin->tool(2)));
+    QVERIFY(drag({ 100, 100 }, { 200, 200 }, 1, 2));
+    QVERIFY(expectScreen(QStringLiteral("rounded rectangle put down"),
+        { -1, 0, {}, { { 150, 100 }, { 100, 150 } } }));
 }
 
 void EndToEnd::closesCleanly()
 {
-    // What a window manager sends when the user clicks the close button.
-    Display *display = XOpenDisplay(nullptr);
-    QVERIFY(display);
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = windowId.toULong();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XCloseDisplay(display);
-
+    QVERIFY(XSession::close(windowId));
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -523,7 +381,7 @@ void EndToEnd::closesCleanly()
 
 void EndToEnd::cleanupTestCase()
 {
-    delete twin;
+    twin.reset();
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();

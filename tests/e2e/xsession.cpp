@@ -1,0 +1,124 @@
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+bool XSession::xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+        qCritical("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+            tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// xdotool's --sync waits for the pointer to move, and so forever when it
+// stands there already.
+bool XSession::pointTo(QPoint at)
+{
+    if (at == pointer)
+        return true;
+    if (!xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()) }))
+        return false;
+    pointer = at;
+    return true;
+}
+
+QImage XSession::screenshot() const
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+QImage XSession::cursor()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return QImage();
+    QImage image;
+    if (XFixesCursorImage *shown = XFixesGetCursorImage(display)) {
+        image = QImage(shown->width, shown->height, QImage::Format_ARGB32);
+        for (int y = 0; y < shown->height; ++y) {
+            for (int x = 0; x < shown->width; ++x)
+                image.setPixel(x, y, QRgb(shown->pixels[y * shown->width + x]));
+        }
+        XFree(shown);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+QStringList XSession::windowStates(unsigned long window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return { QStringLiteral("no display") };
+    QStringList states;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+            False, XA_ATOM, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        const auto *atoms = reinterpret_cast<const Atom *>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char *name = XGetAtomName(display, atoms[i]);
+            states << QString::fromLatin1(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return states;
+}
+
+bool XSession::close(unsigned long window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
+bool XSession::waitFor(const QString &step, const std::function<QString(const QImage &)> &check)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage shot;
+    QString problem;
+    while (timer.elapsed() < 10000) {
+        QTest::qWait(100);
+        shot = screenshot();
+        problem = check(shot);
+        if (problem.isEmpty())
+            return true;
+    }
+    const QString keep = QDir(shotDir).filePath(
+        QString(step).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png"));
+    shot.save(keep);
+    qCritical("%s: %s (screenshot: %s)", qPrintable(step), qPrintable(problem), qPrintable(keep));
+    return false;
+}

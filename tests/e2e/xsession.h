@@ -1,0 +1,47 @@
+#ifndef MIRVALE_XSESSION_H
+#define MIRVALE_XSESSION_H
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Real input to, and pictures of, the X server named by DISPLAY: the pointer
+// and keys through xdotool, the screen, a window's state and its closing as
+// a window manager asks for it. Positions are in the server's pixels. Every
+// call says whether it worked, so that a test stops at the first failure.
+class XSession
+{
+public:
+    bool xdotool(const QStringList &arguments);
+    bool pointTo(QPoint at);
+    // Button 1 left, 2 middle, 3 right, 4 and 5 the wheel.
+    bool click(int button = 1) { return xdotool({ "click", QString::number(button) }); }
+    bool press(int button = 1) { return xdotool({ "mousedown", QString::number(button) }); }
+    bool release(int button = 1) { return xdotool({ "mouseup", QString::number(button) }); }
+    // Not --clearmodifiers: it would also let go of a held mouse button.
+    bool key(const QString &keys) { return xdotool({ "key", keys }); }
+    bool type(const QString &text) { return xdotool({ "type", text }); }
+
+    // The whole screen, as the server shows it.
+    QImage screenshot() const;
+    // The pointer's picture, as the server shows it.
+    static QImage cursor();
+    // The atoms of a window's _NET_WM_STATE: maximised, full screen and so on.
+    static QStringList windowStates(unsigned long window);
+    // What a window manager sends when the user clicks the close button.
+    static bool close(unsigned long window);
+
+    // Takes screenshots until check finds nothing wrong with one, for up to
+    // ten seconds; then says what was wrong and keeps the last shot in
+    // shotDir. The program handles input in its own time.
+    bool waitFor(const QString &step, const std::function<QString(const QImage &)> &check);
+    QString shotDir = QStringLiteral(".");
+
+private:
+    QPoint pointer { -1, -1 };
+};
+
+#endif
