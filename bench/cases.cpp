@@ -180,7 +180,8 @@ void Cases::memory()
         const size_t after = heapInUse();
         return double(after - before) / count;
     };
-    const auto bytes = [](double b) { return QString::number(b, 'f', 1) + QStringLiteral(" B"); };
+    const auto bytes
+        = [](double b) -> QString { return QString::number(b, 'f', 1) + QStringLiteral(" B"); };
     const double shared = perShape(false);
     report.add({ QStringLiteral("heap per shape at %1 shapes, shared pen").arg(count),
         bytes(shared), QString(), QString(), shared, Target::atMost(80, QStringLiteral("B")) });

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Builds the benchmarks with optimisation and runs them in full: prints the
-# table and writes it, with the date, machine and Qt version, to
-# bench/RESULTS.md. Takes several minutes; valgrind adds instruction counts.
+# Builds the benchmarks with optimisation and runs them in full for each Qt
+# version: prints each table and writes it, with the date, machine and Qt
+# version, to bench/RESULTS-qt5.md and bench/RESULTS-qt6.md. Takes several
+# minutes a version; valgrind adds instruction counts. Further arguments go to
+# the benchmark (for example --only paint).
+#   MIRVALE_QT_VERSIONS="5 6"      the Qt major versions to measure (the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMIRVALE_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target mirvale_bench startup_probe -j"$(nproc)"
+versions=${MIRVALE_QT_VERSIONS:-5 6}
+sets=(build)
+[[ " $versions " == *" 6 "* ]] && sets+=(qt6)
+scripts/deps.sh "${sets[@]}"
+
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime build-bench/bench/mirvale_bench \
-    --probe build-bench/bench/startup_probe --output bench/RESULTS.md "$@"
+for version in $versions; do
+    dir=build-bench$([ "$version" = 5 ] || echo "-qt$version")
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMIRVALE_QT_MAJOR="$version" \
+        -DMIRVALE_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$dir" --target mirvale_bench startup_probe -j"$(nproc)"
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$dir/bench/mirvale_bench" \
+        --probe "$dir/bench/startup_probe" --output "bench/RESULTS-qt$version.md" "$@"
+done
