@@ -82,6 +82,6 @@ bool Report::write(const QString &path) const
                "array; ratios of 10,000 and 100,000 entries are judged. Heap per shape: the "
                "bytes malloc has handed out, mapped blocks included (uordblks + hblkhd), "
                "before and after the drawing grows by that many shapes, in the same process.\n\n"
-            << table();
+            << table() << "\nRows that miss their target are explained in NOTES.md.\n";
     return true;
 }
