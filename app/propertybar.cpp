@@ -242,12 +242,12 @@ void MainWindow::fillColorSwatches(QComboBox *box)
     }();
     QList<QStandardItem *> swatches;
     swatches.reserve(named.size());
-    for (const Swatch &swatchOf : named) {
+    for (const Swatch &entry : named) {
         QPixmap swatch(70, 20);
-        swatch.fill(swatchOf.color);
+        swatch.fill(entry.color);
         auto *item = new QStandardItem(QIcon(swatch), QString());
-        item->setToolTip(swatchOf.title);
-        item->setData(swatchOf.title, Qt::AccessibleTextRole);
+        item->setToolTip(entry.title);
+        item->setData(entry.title, Qt::AccessibleTextRole);
         swatches << item;
     }
     // One insertion for all of them: the box then updates itself once, not

@@ -45,23 +45,32 @@ Cases::Cases(const Options &chosen)
     canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
 }
 
+namespace {
+
+// The groups by name, in the order a full run takes them.
+const std::pair<const char *, void (Cases::*)()> groupTable[] = {
+    { "paint", &Cases::paint },
+    { "move", &Cases::moveEvents },
+    { "memory", &Cases::memory },
+    { "tool", &Cases::toolSwitch },
+    { "scale", &Cases::undoAndClear },
+    { "startup", &Cases::startup },
+    { "callgrind", &Cases::callgrind },
+};
+
+} // namespace
+
 QStringList Cases::groups()
 {
-    return { "paint", "move", "memory", "tool", "scale", "startup", "callgrind" };
+    QStringList names;
+    for (const auto &entry : groupTable)
+        names << QLatin1String(entry.first);
+    return names;
 }
 
 void Cases::run(const QString &group)
 {
-    const std::pair<const char *, void (Cases::*)()> table[] = {
-        { "paint", &Cases::paint },
-        { "move", &Cases::moveEvents },
-        { "memory", &Cases::memory },
-        { "tool", &Cases::toolSwitch },
-        { "scale", &Cases::undoAndClear },
-        { "startup", &Cases::startup },
-        { "callgrind", &Cases::callgrind },
-    };
-    for (const auto &[name, cases] : table) {
+    for (const auto &[name, cases] : groupTable) {
         if (group == QLatin1String(name))
             (this->*cases)();
     }

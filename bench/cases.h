@@ -28,7 +28,7 @@ public:
 
     Report report;
 
-private:
+    // The groups, each a set of rows.
     void paint();
     void moveEvents();
     void memory();
@@ -37,6 +37,7 @@ private:
     void startup();
     void callgrind();
 
+private:
     QAction *action(int index) const;
 
     Options options;

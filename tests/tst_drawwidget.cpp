@@ -70,9 +70,7 @@ const QSize canvasSize(200, 150);
 // the canvas's render hints: the picture the canvas must match pixel for pixel.
 QImage plainPicture(const std::function<void(QPainter &)> &draw)
 {
-    DrawWidget empty;
-    empty.resize(canvasSize);
-    QImage image = empty.grab().toImage();
+    QImage image = TestSupport::drawingPicture({}, canvasSize);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::black, 1));
@@ -82,10 +80,7 @@ QImage plainPicture(const std::function<void(QPainter &)> &draw)
 
 QImage canvasPicture(const QList<Shape> &shapes)
 {
-    DrawWidget canvas;
-    canvas.resize(canvasSize);
-    canvas.shapes = shapes;
-    return canvas.grab().toImage();
+    return TestSupport::drawingPicture(shapes, canvasSize);
 }
 
 } // namespace

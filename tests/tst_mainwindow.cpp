@@ -58,7 +58,11 @@ QString afterReset(const WindowProbe &w)
     return QString();
 }
 
-#define VERIFY_RESET(w) QVERIFY2(afterReset(w).isEmpty(), qPrintable(afterReset(w)))
+#define VERIFY_RESET(w)                                                                            \
+    do {                                                                                           \
+        const QString problem = afterReset(w);                                                     \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                          \
+    } while (false)
 
 QList<Shape> repeated(int count, const Shape &shape)
 {

@@ -53,7 +53,8 @@ private:
     int currentDesktop();
 
     QImage canvasOnScreen() const;
-    QImage picture(const QList<Shape> &shapes) const;
+    bool screenShows(const QList<Shape> &drawing) const;
+    bool typeInto(QSpinBox *box, int value);
 
     XSession x;
     std::unique_ptr<WindowProbe> w;
@@ -125,13 +126,19 @@ QImage TestDesktop::canvasOnScreen() const
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage TestDesktop::picture(const QList<Shape> &shapes) const
+// Waits until the canvas on the screen shows exactly the drawing.
+bool TestDesktop::screenShows(const QList<Shape> &drawing) const
 {
-    DrawWidget twin;
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
-    twin.resize(w->canvas()->size());
-    twin.shapes = shapes;
-    return twin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = TestSupport::drawingPicture(drawing, w->canvas()->size())
+                                .convertToFormat(QImage::Format_RGB32);
+    return QTest::qWaitFor([&] { return canvasOnScreen() == expected; });
+}
+
+// Replaces a box's text by a typed number and waits until the box has it.
+bool TestDesktop::typeInto(QSpinBox *box, int value)
+{
+    return key(QStringLiteral("ctrl+a")) && x.type(QString::number(value))
+        && QTest::qWaitFor([box, value] { return box->value() == value; });
 }
 
 void TestDesktop::initTestCase()
@@ -174,9 +181,7 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed()
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     if (use == QLatin1String("type")) {
-        QVERIFY(key("ctrl+a"));
-        QVERIFY(x.type(QStringLiteral("5")));
-        QTRY_COMPARE(width->value(), 5);
+        QVERIFY(typeInto(width, 5));
     } else {
         QVERIFY(x.click(4));
         QTRY_COMPARE(width->value(), 2);
@@ -186,11 +191,11 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed()
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
     QTRY_COMPARE(w->canvas()->shapes.size(), 1);
     QCOMPARE(w->canvas()->shapes.constFirst().pen.width(), drawnWidth);
-    QTRY_COMPARE(canvasOnScreen(), picture(w->canvas()->shapes));
+    QVERIFY(screenShows(w->canvas()->shapes));
 
     QVERIFY(key("ctrl+z"));
     QTRY_VERIFY(w->canvas()->shapes.isEmpty());
-    QTRY_COMPARE(canvasOnScreen(), picture({}));
+    QVERIFY(screenShows({}));
 }
 
 void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
@@ -201,9 +206,7 @@ void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
 
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
-    QVERIFY(key("ctrl+a"));
-    QVERIFY(x.type(QStringLiteral("7")));
-    QTRY_COMPARE(width->value(), 7);
+    QVERIFY(typeInto(width, 7));
     QVERIFY(key("ctrl+z"));
     QTRY_COMPARE(width->value(), 1);
     QTest::qWait(200);
@@ -216,9 +219,7 @@ void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
     QVERIFY(chooseTool(1));
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
-    QVERIFY(key("ctrl+a"));
-    QVERIFY(x.type(QStringLiteral("4")));
-    QTRY_COMPARE(width->value(), 4);
+    QVERIFY(typeInto(width, 4));
     QVERIFY(key("ctrl+a"));
     QVERIFY(key("BackSpace"));
     QTRY_COMPARE(width->text(), QStringLiteral("px"));
@@ -251,7 +252,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(300, 120))));
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(350, 200))));
     QTRY_COMPARE(canvas->current.x2, 350);
-    QTRY_COMPARE(canvasOnScreen(), picture(drawing + QList<Shape> { canvas->current }));
+    QVERIFY(screenShows(drawing + QList<Shape> { canvas->current }));
 
     if (interruption == QLatin1String("desktop")) {
         QVERIFY(key("ctrl+alt+Right"));
@@ -273,7 +274,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 
-    QTRY_COMPARE(canvasOnScreen(), picture(drawing));
+    QVERIFY(screenShows(drawing));
     QCOMPARE(canvas->shapes.size(), 1);
     QVERIFY(w->tool(1)->isChecked());
 
@@ -282,12 +283,12 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
     QTRY_COMPARE(canvas->shapes.size(), 2);
     const Shape &next = canvas->shapes.constLast();
     QCOMPARE(QLine(next.x1, next.y1, next.x2, next.y2), QLine(60, 250, 160, 330));
-    QTRY_COMPARE(canvasOnScreen(), picture(canvas->shapes));
+    QVERIFY(screenShows(canvas->shapes));
 
     // One undo takes back exactly the last shape.
     QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->undo())));
     QTRY_COMPARE(canvas->shapes.size(), 1);
-    QTRY_COMPARE(canvasOnScreen(), picture(drawing));
+    QVERIFY(screenShows(drawing));
 }
 
 void TestDesktop::toolBarsCannotBeHidden()

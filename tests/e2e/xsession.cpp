@@ -11,6 +11,19 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <memory>
+
+namespace {
+
+// A connection of this process's own to the X server, closed when it goes.
+using Connection = std::unique_ptr<Display, int (*)(Display *)>;
+
+Connection connect()
+{
+    return Connection(XOpenDisplay(nullptr), XCloseDisplay);
+}
+
+} // namespace
 
 bool XSession::xdotool(const QStringList &arguments)
 {
@@ -44,11 +57,11 @@ QImage XSession::screenshot() const
 
 QImage XSession::cursor()
 {
-    Display *display = XOpenDisplay(nullptr);
+    const Connection display = connect();
     if (!display)
         return QImage();
     QImage image;
-    if (XFixesCursorImage *shown = XFixesGetCursorImage(display)) {
+    if (XFixesCursorImage *shown = XFixesGetCursorImage(display.get())) {
         image = QImage(shown->width, shown->height, QImage::Format_ARGB32);
         for (int y = 0; y < shown->height; ++y) {
             for (int x = 0; x < shown->width; ++x)
@@ -56,13 +69,13 @@ QImage XSession::cursor()
         }
         XFree(shown);
     }
-    XCloseDisplay(display);
     return image;
 }
 
 QStringList XSession::windowStates(unsigned long window)
 {
-    Display *display = XOpenDisplay(nullptr);
+    const Connection connection = connect();
+    Display *display = connection.get();
     if (!display)
         return { QStringLiteral("no display") };
     QStringList states;
@@ -82,13 +95,13 @@ QStringList XSession::windowStates(unsigned long window)
         }
         XFree(data);
     }
-    XCloseDisplay(display);
     return states;
 }
 
 bool XSession::close(unsigned long window)
 {
-    Display *display = XOpenDisplay(nullptr);
+    const Connection connection = connect();
+    Display *display = connection.get();
     if (!display)
         return false;
     XEvent event {};
@@ -98,9 +111,7 @@ bool XSession::close(unsigned long window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XCloseDisplay(display);
-    return sent;
+    return XSendEvent(display, window, False, NoEventMask, &event) != 0;
 }
 
 bool XSession::waitFor(const QString &step, const std::function<QString(const QImage &)> &check)

@@ -74,6 +74,14 @@ QColor pixelAt(const QImage &image, QPoint pos)
     return image.pixelColor(pos);
 }
 
+QImage drawingPicture(const QList<Shape> &shapes, QSize size)
+{
+    DrawWidget canvas;
+    canvas.resize(size);
+    canvas.shapes = shapes;
+    return canvas.grab().toImage();
+}
+
 QString tipText(int number)
 {
     static const char *const tips[] = {

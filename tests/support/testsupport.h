@@ -36,6 +36,9 @@ bool isNear(QColor actual, QColor expected, int tolerance = 60);
 // The pixel at pos, or an invalid colour outside the image.
 QColor pixelAt(const QImage &image, QPoint pos);
 
+// What a canvas of the given size shows of a drawing, painted off screen.
+QImage drawingPicture(const QList<Shape> &shapes, QSize size);
+
 // The status-bar tips by number, as the user reads them.
 QString tipText(int number);
 
