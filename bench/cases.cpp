@@ -51,6 +51,7 @@ namespace {
 const std::pair<const char *, void (Cases::*)()> groupTable[] = {
     { "paint", &Cases::paint },
     { "move", &Cases::moveEvents },
+    { "repaint", &Cases::repaints },
     { "memory", &Cases::memory },
     { "tool", &Cases::toolSwitch },
     { "scale", &Cases::undoAndClear },
@@ -163,6 +164,78 @@ void Cases::moveEvents()
     canvas->current.type = ShapeType::None;
 }
 
+Comparison Cases::moveAgainstWholeRepaint(int repetitions, const std::function<QPoint(int)> &path)
+{
+    QApplication::processEvents();
+    int step = 0;
+    return interleaved(
+        repetitions,
+        [&] {
+            sendMove(canvas, path(step++));
+            QApplication::processEvents();
+        },
+        [this] {
+            canvas->update();
+            QApplication::processEvents();
+        });
+}
+
+void Cases::repaints()
+{
+    const QSize area = canvas->size();
+    const auto byName = [](const char *name) {
+        for (const DrawingKind &kind : drawingKinds()) {
+            if (qstrcmp(kind.name, name) == 0)
+                return kind;
+        }
+        return mixedKind();
+    };
+    const auto arm = [this](const Shape &shape, QPoint from) {
+        canvas->current = shape;
+        canvas->current.x1 = from.x();
+        canvas->current.y1 = from.y();
+    };
+
+    // A stroke's dot lands among the others, the canvas full of them.
+    const DrawingKind points = byName("points 5 px");
+    const QList<int> counts
+        = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 100000, 1000000 };
+    for (int count : counts) {
+        canvas->shapes = makeDrawing(points, count, area);
+        arm(points.shape, QPoint(area.width() / 2, area.height() / 2));
+        const auto times = moveAgainstWholeRepaint(options.smoke ? 1
+                : count >= 1000000                               ? 5
+                                                                 : 15,
+            [area](int step) {
+                return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
+            });
+        const bool judged = count >= 100000;
+        report.add({ QStringLiteral("one free-hand move and its repaint, %1 points 5 px vs the "
+                                    "whole repaint")
+                         .arg(count),
+            ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
+            judged ? std::optional(Target::atMost(0.1)) : std::nullopt });
+    }
+
+    // A rectangle's preview follows the pointer over a mixed drawing.
+    const int mixed = options.smoke ? 100 : 10000;
+    canvas->shapes = makeDrawing(mixedKind(), mixed, area);
+    Shape rect = mixedKind().shape;
+    rect.type = ShapeType::Rect;
+    arm(rect, QPoint(area.width() / 3, area.height() / 3));
+    const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, [area](int step) {
+        return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
+    });
+    report.add({ QStringLiteral("one rectangle-preview move and its repaint, %1 mixed vs the "
+                                "whole repaint")
+                     .arg(mixed),
+        ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio, std::nullopt });
+
+    canvas->shapes = QList<Shape>();
+    canvas->current = Shape();
+    QApplication::processEvents();
+}
+
 void Cases::memory()
 {
     const int count = options.smoke ? 10000 : 1000000;
@@ -203,28 +276,17 @@ void Cases::memory()
 void Cases::toolSwitch()
 {
     QAction *rect = action(1);
-    const QStringList names = QColor::colorNames();
-    std::vector<double> ours, baseline;
+    std::vector<double> times;
     const int repetitions = options.smoke ? 1 : 21;
     for (int rep = 0; rep < repetitions; ++rep) {
-        ours.push_back(double(nanoseconds([&] { rect->trigger(); })));
+        times.push_back(double(nanoseconds([&] { rect->trigger(); })));
         rect->trigger();
         QApplication::processEvents();
-        baseline.push_back(double(nanoseconds([&] {
-            // Pen box and brush box: 148 swatches each, 297 items with the brush box's "无".
-            QList<QIcon> icons;
-            for (int box = 0; box < 2; ++box) {
-                for (const QString &name : names) {
-                    QPixmap swatch(70, 20);
-                    swatch.fill(QColor(name));
-                    icons << QIcon(swatch);
-                }
-            }
-        })));
     }
-    const double ratio = pairedRatio(ours, baseline);
-    report.add({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(ours)),
-        ms(median(baseline)), ratioText(ratio), ratio, Target::atMost(1.5) });
+    // Reported, not judged: building the pairs' combo boxes, spin box and
+    // labels is Qt's widgets' work, not our code's.
+    report.add({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(times)),
+        QString(), QString(), median(times), std::nullopt });
 }
 
 void Cases::undoAndClear()

@@ -1,11 +1,14 @@
 #ifndef MIRVALE_BENCH_CASES_H
 #define MIRVALE_BENCH_CASES_H
 
+#include "harness.h"
 #include "mainwindow.h"
 #include "report.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class DrawWidget;
 class QAction;
@@ -31,6 +34,7 @@ public:
     // The groups, each a set of rows.
     void paint();
     void moveEvents();
+    void repaints();
     void memory();
     void toolSwitch();
     void undoAndClear();
@@ -39,6 +43,9 @@ public:
 
 private:
     QAction *action(int index) const;
+    // A mouse move over the drawing with its repaint, against a repaint of
+    // the whole canvas; the drawing and the armed template are set up first.
+    Comparison moveAgainstWholeRepaint(int repetitions, const std::function<QPoint(int)> &path);
 
     Options options;
     MainWindow window;

@@ -1,11 +1,14 @@
 // Starts like the program does and ends the process at the window's first
-// paint. With --plain it opens a bare QMainWindow of the same size instead:
-// the least any Qt program showing such a window must do.
+// paint. With --plain it opens a bare QMainWindow of the same size with the
+// same status-bar text instead: the least any Qt program showing such a
+// window must do. The text counts because Qt 6 loads its font database at the
+// first text a window measures.
 
 #include "mainwindow.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QStatusBar>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,8 @@ int main(int argc, char *argv[])
     if (plain) {
         window = std::make_unique<QMainWindow>();
         window->setGeometry(150, 150, 800, 600);
+        window->statusBar()->showMessage(
+            QStringLiteral("欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!"));
     } else {
         window = std::make_unique<MainWindow>();
     }

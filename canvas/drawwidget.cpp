@@ -2,8 +2,22 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QtMath>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// QRect::intersects, inline: a partial repaint asks it of every entry.
+bool apart(const QRect &a, const QRect &b)
+{
+    return a.right() < b.left() || a.left() > b.right() || a.bottom() < b.top()
+        || a.top() > b.bottom();
+}
+
+} // namespace
 
 DrawWidget::DrawWidget(QWidget *parent)
     : QWidget(parent)
@@ -61,37 +75,117 @@ void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
     }
 }
 
-void DrawWidget::paintEvent(QPaintEvent *)
+QRect DrawWidget::paintedArea(const Shape &shape)
 {
+    int left = std::min(shape.x1, shape.x2);
+    int right = std::max(shape.x1, shape.x2);
+    int top = std::min(shape.y1, shape.y2);
+    int bottom = std::max(shape.y1, shape.y2);
+    switch (shape.type) {
+    case ShapeType::Line:
+    case ShapeType::Rect:
+    case ShapeType::RoundedRect:
+        break;
+    case ShapeType::Ellipse:
+        if (shape.ellipseAnchor == EllipseAnchor::Center) {
+            const int rx = std::abs(shape.x2 - shape.x1);
+            const int ry = std::abs(shape.y2 - shape.y1);
+            left = shape.x1 - rx;
+            right = shape.x1 + rx;
+            top = shape.y1 - ry;
+            bottom = shape.y1 + ry;
+        }
+        break;
+    case ShapeType::Point:
+        left = right = shape.x2;
+        top = bottom = shape.y2;
+        break;
+    case ShapeType::None:
+        return QRect();
+    }
+
+    // The stroke reaches half the pen's width beyond the geometry, a square
+    // cap's corner (also at the ends of every dash) half a diagonal, and a
+    // miter join up to its limit in pen widths; rounded up, that covers the
+    // anti-aliased fringe. One more pixel holds the pixel by which QPainter
+    // grows an integer rectangle of negative size.
+    const qreal width = std::max<qreal>(shape.pen.widthF(), 1);
+    const Qt::PenJoinStyle join = shape.pen.joinStyle();
+    const qreal reach = join == Qt::MiterJoin || join == Qt::SvgMiterJoin
+        ? width * std::max<qreal>(shape.pen.miterLimit(), M_SQRT1_2)
+        : width * M_SQRT1_2;
+    const int margin = int(reach) + 2;
+    return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
+}
+
+bool DrawWidget::previewShown() const
+{
+    return current.type != ShapeType::None && current.hasBothPoints();
+}
+
+QRect DrawWidget::previewArea() const
+{
+    return previewShown() ? paintedArea(current) : QRect();
+}
+
+void DrawWidget::paintEvent(QPaintEvent *event)
+{
+    // Qt clips the painter to the repainted region. In a partial repaint an
+    // entry that cannot reach into it is left out rather than handed to the
+    // painter, so that the repaint after a mouse event costs little however
+    // long the drawing is; a whole repaint draws every entry without asking.
+    const QRect area = event->rect();
+    const bool partial = !area.contains(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const Shape &shape : std::as_const(shapes)) {
+        if (partial && apart(paintedArea(shape), area))
+            continue;
         painter.setPen(shape.pen);
         painter.setBrush(shape.brush);
         drawShape(painter, shape);
     }
-    if (current.type != ShapeType::None && current.hasBothPoints()) {
+    if (previewShown()) {
         painter.setPen(current.pen);
         painter.setBrush(current.brush);
         drawShape(painter, current);
     }
 }
 
+void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)
+{
+    const QRect previewAfter = previewArea();
+    QRegion changed;
+    for (const QRect &area : { previewToClear, previewBefore, previewAfter, appended })
+        changed += area;
+    update(changed);
+    previewToClear = previewAfter;
+}
+
 void DrawWidget::mousePressEvent(QMouseEvent *event)
 {
     if (current.type == ShapeType::None)
         return;
+    const QRect previewBefore = previewArea();
     current.x1 = event->pos().x();
     current.y1 = event->pos().y();
     // Other shapes keep their old second point until the first move, so their
-    // preview appears only once the drag has begun.
+    // preview appears only once the drag has begun. A second button pressed
+    // during a drag moves the first point; the screen catches up at the next
+    // move or release, whose repaint also covers the preview as it was.
     if (current.type == ShapeType::Point) {
         current.x2 = current.x1;
         current.y2 = current.y1;
         shapes.append(current);
-        update();
+        repaintAfterMouse(previewBefore, paintedArea(current));
+    } else if (previewShown() || previewBefore.isNull()) {
+        previewToClear |= previewBefore;
+    } else {
+        // A press at (-1, -1) unsets the first point, which ends the drag:
+        // no later event would take its preview off the screen.
+        repaintAfterMouse(previewBefore);
     }
 }
 
@@ -101,25 +195,31 @@ void DrawWidget::mouseMoveEvent(QMouseEvent *event)
     // was armed, or the last one was abandoned.
     if (current.type == ShapeType::None || !current.hasFirstPoint())
         return;
+    const QRect previewBefore = previewArea();
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
-    if (current.type == ShapeType::Point)
+    QRect appended;
+    if (current.type == ShapeType::Point) {
         shapes.append(current);
-    update();
+        appended = paintedArea(current);
+    }
+    repaintAfterMouse(previewBefore, appended);
 }
 
 void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (current.type == ShapeType::None || !current.hasFirstPoint())
         return;
+    const QRect previewBefore = previewArea();
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
     shapes.append(current);
+    const QRect appended = paintedArea(current);
     // The finished shape now lives in the list; with its second point unset
     // it is not painted again on top of it with whatever pen and tool come
     // next. The first point stays for the release of a second button.
     current.x2 = current.y2 = -1;
-    update();
+    repaintAfterMouse(previewBefore, appended);
 }
 
 // A drag can end without its release ever reaching the canvas: the window
@@ -130,8 +230,9 @@ void DrawWidget::abandonDrag()
 {
     if (!current.hasFirstPoint())
         return;
+    const QRect previewBefore = previewArea();
     current.x1 = current.y1 = current.x2 = current.y2 = -1;
-    update();
+    repaintAfterMouse(previewBefore);
 }
 
 void DrawWidget::focusOutEvent(QFocusEvent *event)

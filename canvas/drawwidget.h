@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QList>
 #include <QPen>
+#include <QRect>
 #include <QWidget>
 
 class QPainter;
@@ -44,6 +45,8 @@ public:
 
     // Draws one shape with the painter's present pen and brush.
     static void drawShape(QPainter &painter, const Shape &shape);
+    // Every pixel that drawing the shape with its own pen and brush may touch.
+    static QRect paintedArea(const Shape &shape);
 
     // The template of the next shape and, during a drag, the shape being drawn.
     Shape current;
@@ -60,6 +63,17 @@ protected:
 
 private:
     void abandonDrag();
+    bool previewShown() const;
+    // Where the shape being drawn shows now, or an empty rectangle.
+    QRect previewArea() const;
+    // Asks for a repaint of what a mouse event changed: the preview before
+    // and after it, where the preview may still show from earlier, and the
+    // entry it appended.
+    void repaintAfterMouse(const QRect &previewBefore, const QRect &appended = QRect());
+
+    // Where the preview may still show, on screen or in a whole repaint, until
+    // the next repaint a mouse event asks for.
+    QRect previewToClear;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "drawwidget.h"
 #include "paintcounter.h"
+#include "repaintwatch.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ using MouseSteps = QVector<MouseStep>;
 using Entries = QVector<QPair<int, QLine>>;
 Q_DECLARE_METATYPE(MouseSteps)
 Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(EllipseAnchor)
 
 namespace {
 
@@ -110,6 +112,8 @@ private slots:
     void entriesKeepTheirPen();
     void aBurstOfMovesCostsOnePaint_data();
     void aBurstOfMovesCostsOnePaint();
+    void mouseEventsRepaintWhatTheyChange_data();
+    void mouseEventsRepaintWhatTheyChange();
 
 private:
     QImage paint(DrawWidget &canvas);
@@ -550,6 +554,95 @@ void TestDrawWidget::aBurstOfMovesCostsOnePaint()
     QApplication::processEvents();
     QCOMPARE(counter.paints, 1);
     QCOMPARE(canvas.shapes.size(), entries);
+}
+
+void TestDrawWidget::mouseEventsRepaintWhatTheyChange_data()
+{
+    QTest::addColumn<ShapeType>("type");
+    QTest::addColumn<EllipseAnchor>("anchor");
+    QTest::newRow("line") << ShapeType::Line << EllipseAnchor::Center;
+    QTest::newRow("rectangle") << ShapeType::Rect << EllipseAnchor::Center;
+    QTest::newRow("rounded rectangle") << ShapeType::RoundedRect << EllipseAnchor::Center;
+    QTest::newRow("ellipse, centre") << ShapeType::Ellipse << EllipseAnchor::Center;
+    QTest::newRow("ellipse, diagonal") << ShapeType::Ellipse << EllipseAnchor::Diagonal;
+    QTest::newRow("free-hand") << ShapeType::Point << EllipseAnchor::Center;
+}
+
+// Each drag, in every direction, with thin and wide pens of every style,
+// with and without a brush, from inside the canvas and past its edges: each
+// mouse event repaints all it changes, and no entry it reaches is skipped.
+void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
+{
+    QFETCH(ShapeType, type);
+    QFETCH(EllipseAnchor, anchor);
+    DrawWidget canvas;
+    canvas.resize(160, 120);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    // A drawing underneath, for the skip to leave out or not.
+    for (int i = 0; i < 40; ++i) {
+        Shape dot;
+        dot.type = ShapeType::Point;
+        dot.pen = QPen(Qt::darkGreen, 1 + i % 9);
+        dot.x2 = (i * 37) % 170 - 5;
+        dot.y2 = (i * 23) % 130 - 5;
+        canvas.shapes.append(dot);
+    }
+    canvas.current.type = type;
+    canvas.current.ellipseAnchor = anchor;
+    canvas.current.radiusX = 12;
+    canvas.current.radiusY = 5;
+    canvas.update();
+    RepaintWatch watch(&canvas);
+
+    const QPoint starts[] = { { 80, 60 }, { 3, 4 }, { 157, 118 } };
+    const QPoint directions[] = { { 1, 1 }, { -1, 1 }, { 1, -1 }, { -1, -1 } };
+    for (int width : { 1, 2, 7, 30, 99 }) {
+        for (int style = Qt::SolidLine; style <= Qt::DashDotDotLine; ++style) {
+            for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
+                canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::PenStyle(style));
+                canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
+                for (QPoint from : starts) {
+                    for (QPoint direction : directions) {
+                        const QPoint near = from + direction * 13;
+                        const QPoint far = from + QPoint(direction.x() * 71, direction.y() * 45);
+                        const QString drag = QStringLiteral("pen %1 px style %2 brush %3, "
+                                                            "from (%4, %5) towards (%6, %7): ")
+                                                 .arg(width)
+                                                 .arg(style)
+                                                 .arg(int(brush))
+                                                 .arg(from.x())
+                                                 .arg(from.y())
+                                                 .arg(direction.x())
+                                                 .arg(direction.y());
+                        const auto check = [&](QEvent::Type event, QPoint at, const char *what) {
+                            const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
+                                ? Qt::NoButton
+                                : Qt::LeftButton;
+                            sendMouse(&canvas, event, at,
+                                event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held);
+                            const QString problem
+                                = watch.check(true, event == QEvent::MouseButtonPress);
+                            return problem.isEmpty()
+                                ? QString()
+                                : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
+                        };
+                        for (const QString &problem :
+                            { check(QEvent::MouseButtonPress, from, "press"),
+                                check(QEvent::MouseMove, near, "first move"),
+                                check(QEvent::MouseMove, far, "second move"),
+                                check(QEvent::MouseMove, near, "move back"),
+                                check(QEvent::MouseButtonRelease, far, "release") })
+                            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                        while (canvas.shapes.size() > 40)
+                            canvas.shapes.removeLast();
+                        canvas.update();
+                        QVERIFY(watch.check(false, false).isEmpty());
+                    }
+                }
+            }
+        }
+    }
 }
 
 MIRVALE_TEST_MAIN(TestDrawWidget)

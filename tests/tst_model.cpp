@@ -1,5 +1,6 @@
 #include "drawwidget.h"
 #include "model/model.h"
+#include "repaintwatch.h"
 #include "testsupport.h"
 #include "windowprobe.h"
 
@@ -13,7 +14,8 @@
 #include <functional>
 
 // Random user sessions played on a real window and on the reference model
-// side by side, comparing everything observable after every step. A
+// side by side, comparing everything observable after every step, the
+// canvas's partial repaints included. A
 // mismatch is reported with its seed and the shortest sequence found that
 // still shows it.
 //
@@ -29,6 +31,9 @@ struct Action
     int a = 0;
     int b = 0;
     Qt::MouseButton button = Qt::LeftButton;
+
+    bool isMouse() const { return kind >= Press && kind <= DoubleClick; }
+    bool isPress() const { return kind == Press || kind == DoubleClick; }
 
     QString describe() const
     {
@@ -133,7 +138,9 @@ QString compare(const Model::Board &model, const WindowProbe &window)
     return QString();
 }
 
-void apply(const Action &action, Model::Board &model, WindowProbe &window)
+// Plays one action on both; what went wrong with the canvas's repaints, or nothing.
+QString apply(
+    const Action &action, Model::Board &model, WindowProbe &window, RepaintWatch &repaints)
 {
     DrawWidget *canvas = window.canvas();
     const QPoint at(action.a, action.b);
@@ -187,6 +194,7 @@ void apply(const Action &action, Model::Board &model, WindowProbe &window)
         model.clear();
         break;
     }
+    return repaints.check(action.isMouse(), action.isPress());
 }
 
 // A session, made up as it goes from the model's state, so that choices go to
@@ -301,9 +309,11 @@ QString TestModel::replay(const QVector<Action> &actions, int *failedStep)
 {
     WindowProbe window;
     Model::Board model;
+    RepaintWatch repaints(window.canvas());
     for (int step = 0; step < actions.size(); ++step) {
-        apply(actions.at(step), model, window);
-        const QString problem = compare(model, window);
+        QString problem = apply(actions.at(step), model, window, repaints);
+        if (problem.isEmpty())
+            problem = compare(model, window);
         if (!problem.isEmpty()) {
             if (failedStep)
                 *failedStep = step;
@@ -340,14 +350,16 @@ void TestModel::randomSessionsAgreeWithTheModel()
         const quint32 seed = quint32(firstSeed + sequence);
         WindowProbe window;
         Model::Board model;
+        RepaintWatch repaints(window.canvas());
         SessionMaker maker(seed, window.canvas()->size());
         QVector<Action> played;
         QString problem = compare(model, window);
         while (problem.isEmpty() && played.size() < steps) {
             for (const Action &action : maker.next(model)) {
                 played.push_back(action);
-                apply(action, model, window);
-                problem = compare(model, window);
+                problem = apply(action, model, window, repaints);
+                if (problem.isEmpty())
+                    problem = compare(model, window);
                 if (!problem.isEmpty())
                     break;
             }
