@@ -3,6 +3,7 @@
 #include "drawwidget.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
@@ -69,10 +70,18 @@ MainWindow::MainWindow(QWidget *parent)
     undoAction->setShortcut(QKeySequence::Undo);
 
     const auto tools = toolActions();
-    for (QAction *tool : tools) {
-        ui->mainToolBar->addAction(tool);
-        tool->setCheckable(true);
+    for (int tool = 0; tool < int(tools.size()); ++tool) {
+        ui->mainToolBar->addAction(tools[tool]);
+        tools[tool]->setCheckable(true);
+        // Keys 1 to 5 choose the tools in their order on the tool bar.
+        const QString key = QString::number(tool + 1);
+        tools[tool]->setShortcut(QKeySequence(key));
+        tools[tool]->setToolTip(
+            QStringLiteral("%1 (%2)").arg(tools[tool]->text().remove(QLatin1Char('&')), key));
     }
+    ui->mainToolBar->setWindowTitle(QStringLiteral("绘图工具"));
+    ui->mainToolBar1->setWindowTitle(QStringLiteral("画笔与画刷"));
+    ui->widget->setAccessibleName(QStringLiteral("画布"));
     // The main window's own menu of its tool bars would let a right click hide
     // them, and with them every tool, with no way to bring them back.
     ui->mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -87,6 +96,19 @@ MainWindow::MainWindow(QWidget *parent)
                 selectTool(tool);
             else
                 resetTools();
+        });
+    }
+    // A screen reader or an automation tool toggles a tool's button through
+    // the accessibility interface, which checks the button (on Qt 6 the
+    // action too) but triggers nothing. Once the toggle has settled, a button
+    // that disagrees with the armed tool is taken as a click on it.
+    for (int tool = 0; tool < int(tools.size()); ++tool) {
+        auto *button
+            = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(tools[tool]));
+        connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
+            QMetaObject::invokeMethod(
+                button, [this, button, tool] { settleToggledTool(button, tool); },
+                Qt::QueuedConnection);
         });
     }
     connect(undoAction, &QAction::triggered, undoAction, [this] { undo(); });

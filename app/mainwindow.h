@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QAbstractButton;
 class QAction;
 class QColor;
 class QComboBox;
@@ -62,6 +63,9 @@ private:
     void setRadiusY(int radius);
 
     std::array<QAction *, 5> toolActions() const;
+    // Runs the tool handler for a toggle of the tool's button that no
+    // trigger of its action followed.
+    void settleToggledTool(QAbstractButton *button, int tool);
 
     void undo();
     void clear();

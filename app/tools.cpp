@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
@@ -55,6 +56,18 @@ void MainWindow::selectTool(int tool)
 
     ui->widget->current.type = static_cast<ShapeType>(tool + 1);
     ui->widget->setCursor(Qt::CrossCursor);
+}
+
+void MainWindow::settleToggledTool(QAbstractButton *button, int tool)
+{
+    const bool armed = ui->widget->current.type == static_cast<ShapeType>(tool + 1);
+    if (button->isChecked() == armed)
+        return;
+    toolActions()[tool]->setChecked(button->isChecked());
+    if (button->isChecked())
+        selectTool(tool);
+    else
+        resetTools();
 }
 
 std::array<QAction *, 5> MainWindow::toolActions() const

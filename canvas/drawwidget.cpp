@@ -1,5 +1,7 @@
 #include "drawwidget.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -224,8 +226,9 @@ void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
 
 // A drag can end without its release ever reaching the canvas: the window
 // loses the keyboard to another desktop or window, a popup takes the pointer,
-// or the window is hidden. The shape being drawn is then dropped, so that
-// the canvas shows nothing that is not in the drawing; the tool stays armed.
+// or the window is hidden. The user may also give it up with Esc. The shape
+// being drawn is then dropped, so that the canvas shows nothing that is not
+// in the drawing; the tool stays armed.
 void DrawWidget::abandonDrag()
 {
     if (!current.hasFirstPoint())
@@ -233,6 +236,18 @@ void DrawWidget::abandonDrag()
     const QRect previewBefore = previewArea();
     current.x1 = current.y1 = current.x2 = current.y2 = -1;
     repaintAfterMouse(previewBefore);
+}
+
+void DrawWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Esc lets go of the shape being drawn. After a release the first point
+    // stays for a second button, and nothing shows, so only a held button
+    // makes a drag.
+    if (event->key() == Qt::Key_Escape && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        abandonDrag();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DrawWidget::focusOutEvent(QFocusEvent *event)

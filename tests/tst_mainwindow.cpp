@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "windowprobe.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,7 @@ private slots:
 
     void selectingATool_data();
     void selectingATool();
+    void namesForScreenReaders();
     void switchingTools_data();
     void switchingTools();
     void uncheckingResetsEverything();
@@ -145,12 +147,17 @@ void TestMainWindow::startupFrame()
         if (i == 5)
             continue;
         QCOMPARE(action->text(), texts.at(i));
-        QCOMPARE(action->toolTip(), QString(texts.at(i)).remove(QLatin1Char('&')));
+        // A tool's tip names its key, 1 to 5 in tool-bar order.
+        const QString key = i < 5 ? QStringLiteral(" (%1)").arg(i + 1) : QString();
+        QCOMPARE(action->toolTip(), QString(texts.at(i)).remove(QLatin1Char('&')) + key);
         QCOMPARE(action->isCheckable(), i < 5);
         QVERIFY(!action->isChecked());
         QVERIFY(!action->icon().isNull());
         QVERIFY(!action->icon().pixmap(24, 24).isNull());
-        QCOMPARE(action->shortcut(), i == 6 ? QKeySequence(QKeySequence::Undo) : QKeySequence());
+        QCOMPARE(action->shortcut(),
+            i < 5        ? QKeySequence(QString::number(i + 1))
+                : i == 6 ? QKeySequence(QKeySequence::Undo)
+                         : QKeySequence());
     }
 }
 
@@ -218,22 +225,40 @@ void TestMainWindow::selectingATool_data()
 {
     QTest::addColumn<int>("tool");
     QTest::addColumn<QString>("message");
-    QTest::newRow("line") << 0 << tip(0);
-    QTest::newRow("rectangle") << 1 << tip(0);
-    QTest::newRow("rounded rectangle") << 2 << tip(3);
-    QTest::newRow("ellipse") << 3 << tip(0);
-    QTest::newRow("point") << 4 << tip(2);
+    QTest::addColumn<bool>("accessibly");
+    const char *const names[] = { "line", "rectangle", "rounded rectangle", "ellipse", "point" };
+    const QString messages[] = { tip(0), tip(0), tip(3), tip(0), tip(2) };
+    for (int tool = 0; tool < 5; ++tool) {
+        QTest::newRow(names[tool]) << tool << messages[tool] << false;
+        QTest::addRow("%s, toggled through the accessibility interface", names[tool])
+            << tool << messages[tool] << true;
+    }
+}
+
+// How a screen reader presses a tool: the button's toggle action, which
+// checks the button but triggers nothing by itself.
+static void toggleAccessibly(WindowProbe &w, int tool)
+{
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(w.button(w.tool(tool)));
+    QVERIFY(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
 }
 
 void TestMainWindow::selectingATool()
 {
     QFETCH(int, tool);
     QFETCH(QString, message);
+    QFETCH(bool, accessibly);
     Window w;
-    w.tool(tool)->trigger();
+    if (accessibly)
+        toggleAccessibly(w, tool);
+    else
+        w.tool(tool)->trigger();
 
     QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
     QCOMPARE(w.checkedTool(), tool);
+    QVERIFY(qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
     QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
     QCOMPARE(w.message(), message);
     QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
@@ -242,6 +267,32 @@ void TestMainWindow::selectingATool()
     w.drag({ 10, 10 }, { 60, 40 });
     QVERIFY(!w.canvas()->shapes.isEmpty());
     QCOMPARE(w.canvas()->shapes.constLast().type, ShapeType(tool + 1));
+
+    // The same way again puts the tool down, and another tool is chosen alone.
+    if (accessibly) {
+        toggleAccessibly(w, tool);
+        VERIFY_RESET(w);
+        QVERIFY(!qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
+        toggleAccessibly(w, (tool + 1) % 5);
+        toggleAccessibly(w, tool);
+        QCOMPARE(w.checkedTool(), tool);
+        QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
+        QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
+        for (int other = 0; other < 5; ++other) {
+            QCOMPARE(qobject_cast<QAbstractButton *>(w.button(w.tool(other)))->isChecked(),
+                other == tool);
+        }
+    }
+    TestSupport::takeDebugLines();
+}
+
+// Names a screen reader reads out.
+void TestMainWindow::namesForScreenReaders()
+{
+    Window w;
+    QCOMPARE(w.toolBar()->windowTitle(), QStringLiteral("绘图工具"));
+    QCOMPARE(w.propertyBar()->windowTitle(), QStringLiteral("画笔与画刷"));
+    QCOMPARE(w.canvas()->accessibleName(), QStringLiteral("画布"));
 }
 
 void TestMainWindow::switchingTools_data()

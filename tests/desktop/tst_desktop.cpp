@@ -34,6 +34,7 @@ private slots:
     void anEmptiedBoxShowsTheWidthInEffect();
     void anInterruptedDragLeavesOnlyTheDrawing_data();
     void anInterruptedDragLeavesOnlyTheDrawing();
+    void keysChooseTools();
     void toolBarsCannotBeHidden();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
@@ -235,6 +236,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing_data()
     QTest::addColumn<QString>("interruption");
     QTest::newRow("switch to another desktop") << "desktop";
     QTest::newRow("list opened from the keyboard") << "popup";
+    QTest::newRow("Esc") << "escape";
 }
 
 void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
@@ -265,6 +267,10 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
         QVERIFY(key("ctrl+alt+Left"));
         QTRY_COMPARE(currentDesktop(), 0);
         QTRY_VERIFY(w->window.isActiveWindow());
+    } else if (interruption == QLatin1String("escape")) {
+        QVERIFY(key("Escape"));
+        QVERIFY(screenShows(drawing));
+        QVERIFY(x.release());
     } else {
         QVERIFY(key("Tab"));
         QVERIFY(key("F4"));
@@ -289,6 +295,35 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
     QVERIFY(clickCentre(w->toolBar("mainToolBar")->widgetForAction(w->undo())));
     QTRY_COMPARE(canvas->shapes.size(), 1);
     QVERIFY(screenShows(drawing));
+}
+
+void TestDesktop::keysChooseTools()
+{
+    DrawWidget *canvas = w->canvas();
+    for (int tool = 0; tool < 5; ++tool) {
+        const QString digit = QString::number(tool + 1);
+        QVERIFY(key(digit));
+        QTRY_COMPARE(w->checkedTool(), tool);
+        QCOMPARE(canvas->current.type, ShapeType(tool + 1));
+        QCOMPARE(
+            TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
+        // The tool's key again puts it down, as a second click does.
+        QVERIFY(key(digit));
+        QTRY_COMPARE(w->checkedTool(), -1);
+        QCOMPARE(canvas->current.type, ShapeType::None);
+        QVERIFY(w->propertyWidgets().isEmpty());
+    }
+
+    // A digit typed into a box goes into the box.
+    QVERIFY(key("2"));
+    QTRY_COMPARE(w->checkedTool(), 1);
+    QTest::qWait(100);
+    QSpinBox *width = enterWidthBox();
+    QVERIFY(width);
+    QVERIFY(typeInto(width, 4));
+    QCOMPARE(w->checkedTool(), 1);
+    QCOMPARE(canvas->current.pen.width(), 4);
+    TestSupport::takeDebugLines();
 }
 
 void TestDesktop::toolBarsCannotBeHidden()
