@@ -90,6 +90,10 @@ MainWindow::MainWindow(QWidget *parent)
     ui->mainToolBar->addAction(undoAction);
     ui->mainToolBar->addAction(clearAction);
 
+    // A screen reader or an automation tool toggles a tool's button through
+    // the accessibility interface, which checks the button (on Qt 6 the
+    // action too) but triggers nothing. Once the toggle has settled, a button
+    // that disagrees with the armed tool is taken as a click on it.
     for (int tool = 0; tool < int(tools.size()); ++tool) {
         connect(tools[tool], &QAction::triggered, tools[tool], [this, tool](bool checked) {
             if (checked)
@@ -97,12 +101,6 @@ MainWindow::MainWindow(QWidget *parent)
             else
                 resetTools();
         });
-    }
-    // A screen reader or an automation tool toggles a tool's button through
-    // the accessibility interface, which checks the button (on Qt 6 the
-    // action too) but triggers nothing. Once the toggle has settled, a button
-    // that disagrees with the armed tool is taken as a click on it.
-    for (int tool = 0; tool < int(tools.size()); ++tool) {
         auto *button
             = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(tools[tool]));
         connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
