@@ -2,7 +2,7 @@
 # Installs the Debian/Ubuntu packages that the given sets need and that are
 # not installed yet. Sets: build (compiler, CMake, Qt 5, CJK font), qt6 (Qt 6
 # beside it), test (Xvfb, a window manager and the tools the tests drive the
-# window with).
+# window with, and the accessibility bus with its Python client).
 set -euo pipefail
 
 build_packages=(build-essential cmake qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei)
@@ -10,7 +10,7 @@ qt6_packages=(qt6-base-dev qt6-base-dev-tools libgl-dev)
 # Newer Qt 6 releases need it at run time on X11; not every distribution has it.
 optional_qt6_packages=(libxcb-cursor0)
 test_packages=(xvfb xauth openbox wmctrl xdotool x11-utils libx11-dev libxfixes-dev imagemagick
-    valgrind desktop-file-utils dpkg-dev file)
+    valgrind desktop-file-utils dpkg-dev file dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 
 wanted=("${build_packages[@]}")
 for set in "$@"; do
