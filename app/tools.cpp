@@ -77,6 +77,9 @@ std::array<QAction *, 5> MainWindow::toolActions() const
 
 void MainWindow::resetTools()
 {
+    // A tool can be put down by its key in the middle of a drag, and nothing
+    // after that would repaint where its preview shows.
+    ui->widget->abandonDrag();
     for (QAction *tool : toolActions())
         tool->setChecked(false);
 

@@ -42,6 +42,8 @@ public:
     ~DrawWidget() override;
 
     void clearShapes();
+    // Drops the shape being drawn and takes its preview off the screen.
+    void abandonDrag();
 
     // Draws one shape with the painter's present pen and brush.
     static void drawShape(QPainter &painter, const Shape &shape);
@@ -63,7 +65,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void abandonDrag();
     bool previewShown() const;
     // Where the shape being drawn shows now, or an empty rectangle.
     QRect previewArea() const;

@@ -323,6 +323,23 @@ void TestDesktop::keysChooseTools()
     QVERIFY(typeInto(width, 4));
     QCOMPARE(w->checkedTool(), 1);
     QCOMPARE(canvas->current.pen.width(), 4);
+
+    // A tool put down by its key in the middle of a drag takes the preview
+    // off the screen, and the release that follows records nothing.
+    const QList<Shape> drawing = canvas->shapes;
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(50, 60))));
+    QVERIFY(x.press());
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 100))));
+    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(200, 170))));
+    QTRY_COMPARE(canvas->current.x2, 200);
+    QVERIFY(screenShows(drawing + QList<Shape> { canvas->current }));
+    QVERIFY(key("2"));
+    QTRY_COMPARE(w->checkedTool(), -1);
+    QVERIFY(screenShows(drawing));
+    QVERIFY(x.release());
+    QTest::qWait(100);
+    QCOMPARE(canvas->shapes.size(), drawing.size());
+    QVERIFY(screenShows(drawing));
     TestSupport::takeDebugLines();
 }
 
