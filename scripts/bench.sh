@@ -9,8 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=${MIRVALE_QT_VERSIONS:-5 6}
-sets=(build)
-[[ " $versions " == *" 6 "* ]] && sets+=(qt6)
+sets=(build bench)
+for version in $versions; do
+    sets+=("qt$version")
+done
 scripts/deps.sh "${sets[@]}"
 
 runtime=$(mktemp -d)

@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that the given sets need and that are
-# not installed yet. Sets: build (compiler, CMake, Qt 5, CJK font), qt6 (Qt 6
-# beside it), test (Xvfb, a window manager and the tools the tests drive the
-# window with, and the accessibility bus with its Python client).
+# not installed yet. Sets:
+#   build    the compiler, CMake and a CJK font
+#   qt5 qt6  a Qt version to build with
+#   wayland  the Wayland platform plugin of each Qt version given
+#   test     what the tests drive and read the program with: Xvfb, a window
+#            manager, xdotool, the X development files, weston, the
+#            accessibility bus with its Python client, the packaging tools
+#   bench    valgrind, for the benchmark's instruction counts
 set -euo pipefail
 
-build_packages=(build-essential cmake qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei)
-qt6_packages=(qt6-base-dev qt6-base-dev-tools libgl-dev)
+declare -A packages=(
+    [build]="build-essential cmake fonts-wqy-microhei"
+    [qt5]="qtbase5-dev qtbase5-dev-tools"
+    [qt6]="qt6-base-dev qt6-base-dev-tools libgl-dev"
+    [test]="xvfb xauth openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
+        at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file"
+    [bench]="valgrind"
+)
+declare -A wayland_plugin=([qt5]=qtwayland5 [qt6]=qt6-wayland)
 # Newer Qt 6 releases need it at run time on X11; not every distribution has it.
-optional_qt6_packages=(libxcb-cursor0)
-test_packages=(xvfb xauth openbox wmctrl xdotool x11-utils libx11-dev libxfixes-dev imagemagick
-    valgrind desktop-file-utils dpkg-dev file dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+declare -A optional_packages=([qt6]=libxcb-cursor0)
 
-wanted=("${build_packages[@]}")
+wanted=()
+optional=()
 for set in "$@"; do
     case "$set" in
-    build) ;;
-    qt6) wanted+=("${qt6_packages[@]}") ;;
-    test) wanted+=("${test_packages[@]}") ;;
+    wayland)
+        for qt in qt5 qt6; do
+            [[ " $* " == *" $qt "* ]] && wanted+=("${wayland_plugin[$qt]}")
+        done
+        ;;
+    build | qt5 | qt6 | test | bench)
+        read -r -a listed <<<"${packages[$set]//$'\n'/ }"
+        wanted+=("${listed[@]}")
+        [ -n "${optional_packages[$set]:-}" ] && optional+=("${optional_packages[$set]}")
+        ;;
     *) echo "deps.sh: unknown set '$set'" >&2; exit 2 ;;
     esac
 done
@@ -28,20 +46,18 @@ missing=()
 for package in "${wanted[@]}"; do
     installed "$package" || missing+=("$package")
 done
-optional=()
-if [[ " $* " == *" qt6 "* ]]; then
-    for package in "${optional_qt6_packages[@]}"; do
-        installed "$package" || optional+=("$package")
-    done
-fi
-[ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && exit 0
+absent_optional=()
+for package in "${optional[@]}"; do
+    installed "$package" || absent_optional+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#absent_optional[@]} -eq 0 ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
 "${sudo[@]}" apt-get update -qq
-for package in "${optional[@]}"; do
+for package in "${absent_optional[@]}"; do
     if apt-cache show "$package" >/dev/null 2>&1; then
         missing+=("$package")
     fi

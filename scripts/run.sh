@@ -6,11 +6,13 @@ cd "$(dirname "$0")/.."
 
 qt=${MIRVALE_QT_MAJOR:-5}
 case "$qt" in
-5) sets=(build); dir=build ;;
-6) sets=(build qt6); dir=build-qt6 ;;
+5) dir=build ;;
+6) dir=build-qt6 ;;
 *) echo "run.sh: MIRVALE_QT_MAJOR must be 5 or 6, not '$qt'" >&2; exit 2 ;;
 esac
-scripts/deps.sh "${sets[@]}"
+# The Wayland platform plugin too, so that on a Wayland desktop the program
+# runs as a native client of the compositor.
+scripts/deps.sh build "qt$qt" wayland
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_QT_MAJOR="$qt" \
     -DMIRVALE_BUILD_TESTS=OFF -DMIRVALE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target mirvale -j"$(nproc)"

@@ -9,11 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=${MIRVALE_QT_VERSIONS:-5 6}
-sets=(build test)
+sets=(build test wayland)
 for version in $versions; do
     case "$version" in
-    5) ;;
-    6) sets+=(qt6) ;;
+    5 | 6) sets+=("qt$version") ;;
     *) echo "test.sh: Qt $version is not one of 5 and 6" >&2; exit 2 ;;
     esac
 done

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
@@ -108,11 +107,9 @@ QSpinBox *TestDesktop::enterWidthBox()
 
 int TestDesktop::currentDesktop()
 {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), { "get_desktop" });
-    process.waitForFinished(10000);
+    QString output;
     bool ok = false;
-    const int desktop = process.readAllStandardOutput().trimmed().toInt(&ok);
+    const int desktop = x.xdotool({ "get_desktop" }, &output) ? output.trimmed().toInt(&ok) : -1;
     return ok ? desktop : -1;
 }
 
@@ -145,10 +142,7 @@ bool TestDesktop::typeInto(QSpinBox *box, int value)
 void TestDesktop::initTestCase()
 {
     TestSupport::installMessageLog();
-    QProcess wmctrl;
-    wmctrl.start(QStringLiteral("wmctrl"), { "-m" });
-    QVERIFY2(
-        wmctrl.waitForFinished(10000) && wmctrl.exitCode() == 0, "no window manager is running");
+    QVERIFY2(x.wmctrl({ "-m" }), "no window manager is running");
 }
 
 void TestDesktop::init()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -16,7 +17,10 @@
 using namespace PropertyPairs;
 
 // Drives the real program in a real X server with real pointer and key
-// input, and judges it by screenshots. Where things are on the screen comes
+// input, and judges it by screenshots. The program runs as an X client, or
+// as a native Wayland client of a compositor that shows its output as a
+// window in the same X server, so that the same input and screenshots reach
+// it there. Where things are on the screen comes
 // from a twin window built from the same code in this process and never
 // shown: the same style, fonts and screen give it the same layout, and with
 // the same choices made in it, its tool bars and status bar must look the
@@ -34,6 +38,8 @@ private slots:
     void drawsFreeHand();
     void undoTakesTheStrokeBack();
     void clearEmptiesTheDrawing();
+    void picksASwatchWithThePointerAndUndoesByKey();
+    void aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing();
     void clickingTheCheckedToolPutsItDown();
     void closesCleanly();
     void cleanupTestCase();
@@ -55,8 +61,16 @@ private:
     QPoint onScreen(const QWidget *twinWidget, QPoint local) const;
     QPoint onCanvas(QPoint canvasPos) const { return onScreen(twin->canvas(), canvasPos); }
 
+    bool findWindowOnX11();
+    bool findWindowOnWayland(const QImage &desktop);
+    bool closeWindow();
+    // Moves the pointer off the window, so that no control shows the hover
+    // look and no pointer shows in a screenshot of the window.
+    bool park() { return x.pointTo(restingPlace); }
+
     bool clickAction(QAction *twinAction);
     bool chooseInCombo(int pair, int downs);
+    bool pickSwatch(int pair, const QString &colourName);
     bool typeInSpinBox(int pair, int value);
     bool drag(QPoint from, QPoint to, int button, int steps);
     bool settle(const QString &step);
@@ -67,8 +81,12 @@ private:
 
     XSession x;
     QProcess program;
+    bool wayland = false;
     unsigned long windowId = 0;
+    // The window with its frame, and where its contents begin.
+    QRect frame;
     QPoint windowOrigin;
+    QPoint restingPlace;
     std::unique_ptr<WindowProbe> twin;
     QColor background;
     QImage emptyPropertyBar;
@@ -90,11 +108,7 @@ bool EndToEnd::settle(const QString &step)
 bool EndToEnd::clickAction(QAction *twinAction)
 {
     QWidget *button = twin->button(twinAction);
-    if (!x.pointTo(onScreen(button, button->rect().center())) || !x.click())
-        return false;
-    // Off the tool bar, so that no button shows the hover look.
-    QStatusBar *status = twin->window.statusBar();
-    if (!x.pointTo(onScreen(status, status->rect().center())))
+    if (!x.pointTo(onScreen(button, button->rect().center())) || !x.click() || !park())
         return false;
     twinAction->trigger();
     return settle(twinAction->text() + QStringLiteral(" clicked"));
@@ -111,7 +125,7 @@ bool EndToEnd::chooseInCombo(int pair, int downs)
     if (downs > 0
         && !x.xdotool({ "key", "--delay", "20", "--repeat", QString::number(downs), "Down" }))
         return false;
-    if (!x.key(QStringLiteral("Return")))
+    if (!x.key(QStringLiteral("Return")) || !park())
         return false;
     WindowProbe::choose(box, box->currentIndex() + downs);
     return settle(label(pair) + QStringLiteral(" chosen"));
@@ -121,7 +135,7 @@ bool EndToEnd::typeInSpinBox(int pair, int value)
 {
     QSpinBox *box = twin->spin(pair);
     if (!box || !x.pointTo(onScreen(box, QPoint(10, box->height() / 2))) || !x.click()
-        || !x.key(QStringLiteral("ctrl+a")) || !x.type(QString::number(value)))
+        || !x.key(QStringLiteral("ctrl+a")) || !x.type(QString::number(value)) || !park())
         return false;
     box->setValue(value);
     return settle(label(pair) + QStringLiteral(" typed"));
@@ -135,7 +149,38 @@ bool EndToEnd::drag(QPoint from, QPoint to, int button, int steps)
         if (!x.pointTo(onCanvas(from + (to - from) * i / steps)))
             return false;
     }
-    return x.release(button);
+    return x.release(button) && park();
+}
+
+// Opens the box's list with a click and clicks the swatch of the named
+// colour, found on the screen by its colour below or above the box.
+bool EndToEnd::pickSwatch(int pair, const QString &colourName)
+{
+    QComboBox *box = twin->combo(pair);
+    const int index = box ? WindowProbe::swatchIndex(box, colourName) : -1;
+    if (index < 0 || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
+        return false;
+    const QRgb colour = QColor(colourName).rgb();
+    const QRect shown(onScreen(box, QPoint(0, 0)), box->size());
+    QPoint swatch;
+    const bool found
+        = x.waitFor(colourName + QStringLiteral(" in the list"), [&](const QImage &shot) {
+              for (int row = 0; row < shot.height(); ++row) {
+                  for (int column = shown.left(); column <= shown.right(); ++column) {
+                      if (!shown.contains(column, row)
+                          && TestSupport::pixelAt(shot, { column, row }).rgb() == colour) {
+                          swatch = QPoint(column, row);
+                          return QString();
+                      }
+                  }
+              }
+              return QStringLiteral("no swatch of that colour shows");
+          });
+    // The swatch's first pixel is its top left corner.
+    if (!found || !x.pointTo(swatch + QPoint(5, 5)) || !x.click() || !park())
+        return false;
+    WindowProbe::choose(box, index);
+    return settle(label(pair) + QStringLiteral(" picked"));
 }
 
 // Compares a widget of the twin with the same place on the screen; a focus
@@ -237,14 +282,85 @@ namespace {
 
 const QColor blue(0, 0, 255);
 const QColor chartreuse(127, 255, 0);
+const QColor blueViolet(138, 43, 226);
 
 // Where the shapes of the walk-through stand, in canvas coordinates.
 const QPoint rectFrom(60, 60), rectTo(260, 180);
 const QPoint rectMiddle = (rectFrom + rectTo) / 2;
 const QPoint ellipseCentre(420, 150), ellipseCorner(500, 210);
 const QPoint strokeFrom(80, 320), strokeTo(380, 320);
+const QPoint lineFrom(100, 420), lineTo(500, 420);
+const QPoint lineMiddle = (lineFrom + lineTo) / 2;
 
 } // namespace
+
+namespace {
+
+// The smallest rectangle holding every pixel in which the two pictures differ.
+QRect changedArea(const QImage &before, const QImage &after)
+{
+    QRect changed;
+    for (int row = 0; row < std::min(before.height(), after.height()); ++row) {
+        const auto *was = reinterpret_cast<const QRgb *>(before.constScanLine(row));
+        const auto *now = reinterpret_cast<const QRgb *>(after.constScanLine(row));
+        for (int column = 0; column < std::min(before.width(), after.width()); ++column) {
+            if (was[column] != now[column])
+                changed |= QRect(column, row, 1, 1);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+bool EndToEnd::findWindowOnX11()
+{
+    windowId = x.findWindow(QStringLiteral("^VeloranMirvale2D"));
+    if (!windowId) {
+        qCritical("the program's window did not appear");
+        return false;
+    }
+    frame = x.geometry(windowId);
+    windowOrigin = frame.topLeft();
+    return true;
+}
+
+// Wayland lets no client place its own window: the compositor chooses where
+// it opens. The window is what changed on the screen since the empty
+// desktop, and its contents lie inside Qt's own title bar and borders, where
+// the twin's tool bar and status bar match.
+bool EndToEnd::findWindowOnWayland(const QImage &desktop)
+{
+    const QSize size = twin->window.size();
+    return x.waitFor(QStringLiteral("window shown"), [&](const QImage &shot) {
+        frame = changedArea(desktop, shot);
+        for (int top = 0; top <= frame.height() - size.height(); ++top) {
+            for (int left = 0; left <= frame.width() - size.width(); ++left) {
+                windowOrigin = frame.topLeft() + QPoint(left, top);
+                if (looksLikeTwin(shot, twin->toolBar()).isEmpty()
+                    && looksLikeTwin(shot, twin->window.statusBar()).isEmpty())
+                    return QString();
+            }
+        }
+        return QStringLiteral("nothing on the screen looks like the window");
+    });
+}
+
+// On X11 as a window manager asks for it; on Wayland with a click on the
+// close button of Qt's title bar, the rightmost mark on it.
+bool EndToEnd::closeWindow()
+{
+    if (!wayland)
+        return XSession::close(windowId);
+    const QImage shot = x.screenshot();
+    const int titleRow = (frame.top() + windowOrigin.y()) / 2;
+    for (int column = frame.right(); column > frame.right() - 60; --column) {
+        if (TestSupport::pixelAt(shot, { column, titleRow }).lightness() < 100)
+            return x.pointTo({ column, titleRow }) && x.click();
+    }
+    qCritical("no close button on the title bar");
+    return false;
+}
 
 void EndToEnd::initTestCase()
 {
@@ -252,41 +368,46 @@ void EndToEnd::initTestCase()
     x.shotDir = qEnvironmentVariable("MIRVALE_E2E_SHOTS", QStringLiteral("."));
     const QString path = qEnvironmentVariable("MIRVALE_PROGRAM");
     QVERIFY2(!path.isEmpty(), "MIRVALE_PROGRAM names the program to drive");
+    wayland = qEnvironmentVariable("MIRVALE_PROGRAM_PLATFORM") == QLatin1String("wayland");
+    twin = std::make_unique<WindowProbe>(WindowProbe::Show::OffScreen);
 
+    QImage desktop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (wayland) {
+        // The compositor shows black until its desktop is drawn. The pointer
+        // waits in a corner, where it stays until the window is found.
+        QVERIFY(x.pointTo({ 2, 2 }));
+        QVERIFY(x.waitFor(QStringLiteral("desktop shown"), [&desktop](const QImage &shot) {
+            const bool drawn = shot.pixelColor(shot.rect().center()) != QColor(Qt::black);
+            const bool settled = drawn && shot == desktop;
+            desktop = shot;
+            return settled ? QString() : QStringLiteral("the desktop is not drawn yet");
+        }));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        // The protocol log, to read the app id the window gives the compositor.
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    }
+    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(path, QStringList());
     QVERIFY(program.waitForStarted());
 
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-        { "search", "--sync", "--onlyvisible", "--name", "^VeloranMirvale2D" });
-    QVERIFY(search.waitForFinished(20000));
-    windowId = QString::fromLatin1(search.readAllStandardOutput())
-                   .split(QLatin1Char('\n'))
-                   .value(0)
-                   .toULong();
-    QVERIFY2(windowId, "the program's window did not appear");
-
-    // The window's first state: where the program put it, at its size, and
-    // neither maximised nor full screen.
-    QProcess geometry;
-    geometry.start(
-        QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", QString::number(windowId) });
-    QVERIFY(geometry.waitForFinished(10000));
-    QMap<QString, int> values;
-    for (const QString &line :
-        QString::fromLatin1(geometry.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QStringList pair = line.split(QLatin1Char('='));
-        if (pair.size() == 2)
-            values[pair.at(0)] = pair.at(1).toInt();
+    if (wayland) {
+        QVERIFY(findWindowOnWayland(desktop));
+        // Only the size is the program's to choose: 800 × 600 inside even
+        // borders below a title bar.
+        const int border = windowOrigin.x() - frame.left();
+        QCOMPARE(frame.adjusted(border, windowOrigin.y() - frame.top(), -border, -border).size(),
+            QSize(800, 600));
+    } else {
+        QVERIFY(findWindowOnX11());
+        // The window's first state: where the program put it, at its size, and
+        // neither maximised nor full screen.
+        QCOMPARE(frame, QRect(150, 150, 800, 600));
+        QCOMPARE(XSession::windowStates(windowId), QStringList());
     }
-    windowOrigin = QPoint(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")));
-    QCOMPARE(windowOrigin, QPoint(150, 150));
-    QCOMPARE(QSize(values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))),
-        QSize(800, 600));
-    QCOMPARE(XSession::windowStates(windowId), QStringList());
-
-    twin = std::make_unique<WindowProbe>(WindowProbe::Show::OffScreen);
+    restingPlace = frame.contains(2, 2) ? frame.bottomRight() + QPoint(10, 10) : QPoint(2, 2);
+    QVERIFY(park());
 
     // Every mark on the canvas is judged against the colour it shows when empty.
     QVERIFY(x.waitFor(QStringLiteral("window shown"),
@@ -355,6 +476,62 @@ void EndToEnd::clearEmptiesTheDrawing()
         { -1, 0, {}, { ellipseCentre, rectMiddle, { rectMiddle.x(), rectFrom.y() } } }));
 }
 
+void EndToEnd::picksASwatchWithThePointerAndUndoesByKey()
+{
+    QVERIFY(clickAction(twin->tool(0)));
+    QVERIFY(typeInSpinBox(PenWidth, 3));
+    QVERIFY(pickSwatch(PenColor, QStringLiteral("blueviolet")));
+    QVERIFY(drag(lineFrom, lineTo, 1, 3));
+    QVERIFY(expectScreen(QStringLiteral("line"),
+        { 0, 3, { { lineFrom + QPoint(5, 0), blueViolet }, { lineMiddle, blueViolet } },
+            { lineMiddle + QPoint(0, 10) } }));
+
+    QVERIFY(x.key(QStringLiteral("ctrl+z")));
+    twin->undo()->trigger();
+    QVERIFY(expectScreen(QStringLiteral("undone by its key"), { -1, 0, {}, { lineMiddle } }));
+}
+
+// Another window that takes the keyboard in the middle of a drag ends the
+// drag: the preview leaves the screen before the button is let go, and the
+// release records nothing. Tested under a window manager on X11 by the
+// desktop test.
+void EndToEnd::aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing()
+{
+    if (!wayland)
+        QSKIP("X11 has no window manager here to hand the keyboard on");
+    const QPoint from(200, 100), to(450, 300);
+    const QPoint topMiddle((from.x() + to.x()) / 2, from.y());
+    const QPoint leftMiddle(from.x(), (from.y() + to.y()) / 2);
+    QVERIFY(clickAction(twin->tool(1)));
+    QVERIFY(x.pointTo(onCanvas(from)) && x.press());
+    QVERIFY(x.pointTo(onCanvas((from + to) / 2)) && x.pointTo(onCanvas(to)));
+    QVERIFY(expectScreen(QStringLiteral("rectangle previewed"),
+        { 1, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
+
+    const QImage before = x.screenshot();
+    QProcess other;
+    other.start(QStringLiteral("weston-flower"), QStringList());
+    QVERIFY(other.waitForStarted());
+    QVERIFY(x.waitFor(QStringLiteral("another window shown"), [&before](const QImage &shot) {
+        return shot == before ? QStringLiteral("nothing new shows") : QString();
+    }));
+    other.terminate();
+    QVERIFY(other.waitForFinished(10000));
+    QVERIFY(
+        expectScreen(QStringLiteral("drag interrupted"), { 1, 5, {}, { topMiddle, leftMiddle } }));
+    QVERIFY(x.release() && park());
+    QVERIFY(expectScreen(QStringLiteral("released after the interruption"),
+        { 1, 5, {}, { topMiddle, leftMiddle } }));
+
+    // The tool stays armed, and the next drag draws.
+    QVERIFY(drag(from, to, 1, 2));
+    QVERIFY(expectScreen(QStringLiteral("rectangle after the interruption"),
+        { 1, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
+    QVERIFY(clickAction(twin->clear()));
+    QVERIFY(expectScreen(QStringLiteral("cleared after the interruption"),
+        { -1, 0, {}, { topMiddle, leftMiddle } }));
+}
+
 void EndToEnd::clickingTheCheckedToolPutsItDown()
 {
     QVERIFY(clickAction(twin->tool(2)));
@@ -367,16 +544,32 @@ void EndToEnd::clickingTheCheckedToolPutsItDown()
 
 void EndToEnd::closesCleanly()
 {
-    QVERIFY(XSession::close(windowId));
+    QVERIFY(closeWindow());
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
-    // The program's only output is one debug line per tool selection.
+    // The program's only output is one debug line per tool selection, beside
+    // the Wayland protocol log, whose lines begin with a time in brackets.
     const QStringList lines = QString::fromUtf8(program.readAllStandardError())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList expected = { "图形索引: 1", "图形索引: 3", "图形索引: 4", "图形索引: 2" };
-    QCOMPARE(lines, expected);
+    const QRegularExpression protocol(QStringLiteral("^\\[ *[0-9]+\\.[0-9]+\\]"));
+    QStringList output, protocolLog;
+    for (const QString &line : lines)
+        (protocol.match(line).hasMatch() ? protocolLog : output) << line;
+    QStringList expected = { "图形索引: 1", "图形索引: 3", "图形索引: 4", "图形索引: 0" };
+    if (wayland)
+        expected << "图形索引: 1";
+    expected << "图形索引: 2";
+    QCOMPARE(output, expected);
+
+    // The compositor matches the window to the desktop entry by its app id.
+    if (wayland) {
+        const QStringList appIds = protocolLog.filter(QStringLiteral(".set_app_id("));
+        QCOMPARE(appIds.size(), 1);
+        QVERIFY2(appIds.at(0).endsWith(QStringLiteral(".set_app_id(\"mirvale\")")),
+            qPrintable(appIds.at(0)));
+    }
 }
 
 void EndToEnd::cleanupTestCase()

@@ -32,6 +32,12 @@ cjk_fonts="fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk | fonts-arphic
 tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -qxF "$cjk_fonts" \
     || fail "Depends does not name a CJK font as '$cjk_fonts'"
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+wayland_plugin=$([ "$qt" = 5 ] && echo qtwayland5 || echo "qt$qt-wayland")
+tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -qx "$wayland_plugin" \
+    || fail "Recommends does not name the Wayland platform plugin $wayland_plugin"
+
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \
     || { cat "$scratch/apt.log"; fail "apt could not install the package"; }
 

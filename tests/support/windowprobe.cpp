@@ -118,6 +118,17 @@ void WindowProbe::choose(QComboBox *box, int index)
     emit box->activated(index);
 }
 
+// A swatch is named for screen readers by its colour's name and value.
+int WindowProbe::swatchIndex(const QComboBox *box, const QString &colourName)
+{
+    const QString prefix = colourName + QLatin1Char(' ');
+    for (int index = 0; index < box->count(); ++index) {
+        if (box->itemData(index, Qt::AccessibleTextRole).toString().startsWith(prefix))
+            return index;
+    }
+    return -1;
+}
+
 void WindowProbe::drag(const QVector<QPoint> &path) const
 {
     using TestSupport::sendMouse;

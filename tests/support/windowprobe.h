@@ -51,6 +51,8 @@ struct WindowProbe
     // false when the pair's box is not shown.
     [[nodiscard]] bool choose(int pair, int index) const;
     static void choose(QComboBox *box, int index);
+    // The index of the swatch of a colour by its name ("blue"), or -1.
+    static int swatchIndex(const QComboBox *box, const QString &colourName);
     // A left-button drag through the points of path, from its first to its last.
     void drag(const QVector<QPoint> &path) const;
     void drag(QPoint from, QPoint to) const { drag({ from, (from + to) / 2, to }); }

@@ -3,19 +3,28 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 // Real input to, and pictures of, the X server named by DISPLAY: the pointer
-// and keys through xdotool, the screen, a window's state and its closing as
-// a window manager asks for it. Positions are in the server's pixels. Every
+// and keys through xdotool, the screen, windows found and their state, the
+// desktop through wmctrl, and a window's closing as a window manager asks for
+// it. Positions are in the server's pixels. Every
 // call says whether it worked, so that a test stops at the first failure.
 class XSession
 {
 public:
-    bool xdotool(const QStringList &arguments);
+    // Runs xdotool or wmctrl; what they print goes to output when one is given.
+    bool xdotool(const QStringList &arguments, QString *output = nullptr);
+    bool wmctrl(const QStringList &arguments, QString *output = nullptr);
+    // The first visible window whose title matches, waiting for it to appear;
+    // 0 if none did.
+    unsigned long findWindow(const QString &titlePattern);
+    // Where a window stands on the screen, frame excluded.
+    QRect geometry(unsigned long window);
     bool pointTo(QPoint at);
     // Button 1 left, 2 middle, 3 right, 4 and 5 the wheel.
     bool click(int button = 1) { return xdotool({ "click", QString::number(button) }); }
@@ -41,6 +50,8 @@ public:
     QString shotDir = QStringLiteral(".");
 
 private:
+    static bool run(const QString &program, const QStringList &arguments, QString *output);
+
     QPoint pointer { -1, -1 };
 };
 

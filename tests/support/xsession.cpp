@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -25,16 +26,51 @@ Connection connect()
 
 } // namespace
 
-bool XSession::xdotool(const QStringList &arguments)
+bool XSession::run(const QString &program, const QStringList &arguments, QString *output)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
-        qCritical("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
-            tool.readAllStandardError().constData());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20000) || tool.exitCode() != 0) {
+        qCritical("%s %s failed: %s", qPrintable(program),
+            qPrintable(arguments.join(QLatin1Char(' '))), tool.readAllStandardError().constData());
         return false;
     }
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
     return true;
+}
+
+bool XSession::xdotool(const QStringList &arguments, QString *output)
+{
+    return run(QStringLiteral("xdotool"), arguments, output);
+}
+
+bool XSession::wmctrl(const QStringList &arguments, QString *output)
+{
+    return run(QStringLiteral("wmctrl"), arguments, output);
+}
+
+unsigned long XSession::findWindow(const QString &titlePattern)
+{
+    QString found;
+    if (!xdotool({ "search", "--sync", "--onlyvisible", "--name", titlePattern }, &found))
+        return 0;
+    return found.split(QLatin1Char('\n')).value(0).toULong();
+}
+
+QRect XSession::geometry(unsigned long window)
+{
+    QString shell;
+    if (!xdotool({ "getwindowgeometry", "--shell", QString::number(window) }, &shell))
+        return QRect();
+    QMap<QString, int> values;
+    for (const QString &line : shell.split(QLatin1Char('\n'))) {
+        const QStringList pair = line.split(QLatin1Char('='));
+        if (pair.size() == 2)
+            values[pair.at(0)] = pair.at(1).toInt();
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 // xdotool's --sync waits for the pointer to move, and so forever when it
