@@ -47,13 +47,13 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 
-    struct ActionSpec
+    struct ActionRow
     {
         QAction *MainWindow::*member;
         const char *icon;
         const char *text;
     };
-    static const ActionSpec actionSpecs[] = {
+    static const ActionRow actionRows[] = {
         { &MainWindow::lineAction, ":/png/Line.png", "&直线、点" },
         { &MainWindow::rectAction, ":/png/Rect.png", "&矩形" },
         { &MainWindow::roundedRectAction, ":/png/ElRect.png", "&圆角矩形、圆、弧对边矩形" },
@@ -64,9 +64,9 @@ MainWindow::MainWindow(QWidget *parent)
     };
     // Parentless on purpose: the actions belong to the window, not to the
     // tool bar, and the destructor deletes them.
-    for (const ActionSpec &spec : actionSpecs)
-        this->*spec.member
-            = new QAction(QIcon(QString::fromLatin1(spec.icon)), QString::fromUtf8(spec.text));
+    for (const ActionRow &row : actionRows)
+        this->*row.member
+            = new QAction(QIcon(QString::fromLatin1(row.icon)), QString::fromUtf8(row.text));
     undoAction->setShortcut(QKeySequence::Undo);
 
     const auto tools = toolActions();

@@ -77,9 +77,14 @@ void Cases::run(const QString &group)
     }
 }
 
-QAction *Cases::action(int index) const
+QAction *Cases::action(const QString &text) const
 {
-    return window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().at(index);
+    for (QAction *candidate :
+        window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()) {
+        if (candidate->text().remove(QLatin1Char('&')) == text)
+            return candidate;
+    }
+    qFatal("no action %s on the tool bar", qPrintable(text));
 }
 
 void Cases::paint()
@@ -275,7 +280,7 @@ void Cases::memory()
 
 void Cases::toolSwitch()
 {
-    QAction *rect = action(1);
+    QAction *rect = action(QStringLiteral("矩形"));
     std::vector<double> times;
     const int repetitions = options.smoke ? 1 : 21;
     for (int rep = 0; rep < repetitions; ++rep) {
@@ -291,8 +296,8 @@ void Cases::toolSwitch()
 
 void Cases::undoAndClear()
 {
-    QAction *undo = action(6);
-    QAction *clear = action(7);
+    QAction *undo = action(QStringLiteral("撤消"));
+    QAction *clear = action(QStringLiteral("清空"));
     const int small = options.smoke ? 1000 : 10000;
     const int large = options.smoke ? 10000 : 1000000;
     const int undos = options.smoke ? 10 : 1000;

@@ -42,7 +42,8 @@ public:
     void callgrind();
 
 private:
-    QAction *action(int index) const;
+    // The tool bar's action that shows the text.
+    QAction *action(const QString &text) const;
     // A mouse move over the drawing with its repaint, against a repaint of
     // the whole canvas; the drawing and the armed template are set up first.
     Comparison moveAgainstWholeRepaint(int repetitions, const std::function<QPoint(int)> &path);

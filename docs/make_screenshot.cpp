@@ -9,22 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Position of a named colour in the pen colour box; the brush colour box
-// lists the same colours one further down, after its "无".
-int pen(const char *name)
-{
-    return QColor::colorNames().indexOf(QLatin1String(name));
-}
-
-int brush(const char *name)
-{
-    return pen(name) + 1;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -35,62 +19,63 @@ int main(int argc, char *argv[])
     using namespace PropertyPairs;
     WindowProbe p;
     // Every box used is on the tool bar when the picture is drawn as planned.
-    const auto choose = [&p](int pair, int index) {
-        if (!p.choose(pair, index)) {
-            fprintf(stderr, "no box for %s\n", qPrintable(label(pair)));
+    // Items by their text, swatches by their colour's name.
+    const auto choose = [&p](int pair, const char *item) {
+        if (!p.choose(pair, QString::fromUtf8(item))) {
+            fprintf(stderr, "no item %s in a box for %s\n", item, qPrintable(label(pair)));
             exit(1);
         }
     };
     const auto set = [&p](int pair, int value) { p.spin(pair)->setValue(value); };
 
-    p.tool(1)->trigger();
-    choose(PenColor, pen("blue"));
+    p.tool(ShapeType::Rect)->trigger();
+    choose(PenColor, "blue");
     set(PenWidth, 3);
-    choose(BrushStyle, 1);
-    choose(BrushColor, brush("lightskyblue"));
+    choose(BrushStyle, "固体图案");
+    choose(BrushColor, "lightskyblue");
     p.drag({ { 40, 40 }, { 150, 100 }, { 230, 170 } });
 
-    p.tool(2)->trigger();
-    choose(PenColor, pen("crimson"));
-    choose(PenStyle, 2);
-    choose(BrushStyle, 11);
-    choose(BrushColor, brush("gold"));
+    p.tool(ShapeType::RoundedRect)->trigger();
+    choose(PenColor, "crimson");
+    choose(PenStyle, "虚线");
+    choose(BrushStyle, "纵横交叉模式");
+    choose(BrushColor, "gold");
     set(RadiusX, 24);
     set(RadiusY, 18);
     p.drag({ { 270, 40 }, { 400, 120 }, { 470, 170 } });
 
-    p.tool(3)->trigger();
-    choose(PenColor, pen("forestgreen"));
+    p.tool(ShapeType::Ellipse)->trigger();
+    choose(PenColor, "forestgreen");
     set(PenWidth, 4);
-    choose(PenStyle, 1);
-    choose(BrushStyle, 1);
-    choose(BrushColor, brush("orchid"));
+    choose(PenStyle, "实线");
+    choose(BrushStyle, "固体图案");
+    choose(BrushColor, "orchid");
     p.drag({ { 130, 300 }, { 170, 330 }, { 210, 360 } });
-    choose(Anchor, 1);
-    choose(BrushStyle, 12);
-    choose(BrushColor, brush("darkorange"));
+    choose(Anchor, "对角");
+    choose(BrushStyle, "斜线模式");
+    choose(BrushColor, "darkorange");
     p.drag({ { 270, 230 }, { 400, 300 }, { 470, 380 } });
 
-    p.tool(0)->trigger();
-    choose(PenColor, pen("mediumpurple"));
+    p.tool(ShapeType::Line)->trigger();
+    choose(PenColor, "mediumpurple");
     set(PenWidth, 5);
-    choose(PenStyle, 4);
+    choose(PenStyle, "划点线");
     p.drag({ { 40, 440 }, { 300, 420 }, { 530, 470 } });
 
-    p.tool(4)->trigger();
-    choose(PenColor, pen("tomato"));
+    p.tool(ShapeType::Point)->trigger();
+    choose(PenColor, "tomato");
     set(PenWidth, 6);
     QVector<QPoint> stroke;
     for (int i = 0; i <= 40; ++i)
         stroke << QPoint(520 + i * 2, 120 + int(60 * std::sin(i / 5.0)));
     p.drag(stroke);
 
-    p.tool(3)->trigger();
-    choose(PenColor, pen("black"));
+    p.tool(ShapeType::Ellipse)->trigger();
+    choose(PenColor, "black");
     set(PenWidth, 2);
-    choose(BrushStyle, 1);
-    choose(BrushColor, brush("seagreen"));
-    choose(Anchor, 0);
+    choose(BrushStyle, "固体图案");
+    choose(BrushColor, "seagreen");
+    choose(Anchor, "圆心");
 
     app.processEvents();
     return p.window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -32,13 +32,24 @@ const QStringList penLabels = { label(PenColor), label(PenWidth), label(PenStyle
 const QStringList brushLabels = { label(BrushColor), label(BrushStyle) };
 const QStringList radiusLabels = { label(RadiusX), label(RadiusY) };
 const QStringList anchorLabels = { label(Anchor) };
-const QStringList labelsOfTool[] = {
-    penLabels,
-    penLabels + brushLabels,
-    penLabels + brushLabels + radiusLabels,
-    penLabels + brushLabels + anchorLabels,
-    penLabels,
-};
+// The labels the property tool bar shows for a tool.
+QStringList labelsOf(ShapeType tool)
+{
+    switch (tool) {
+    case ShapeType::Rect:
+        return penLabels + brushLabels;
+    case ShapeType::RoundedRect:
+        return penLabels + brushLabels + radiusLabels;
+    case ShapeType::Ellipse:
+        return penLabels + brushLabels + anchorLabels;
+    case ShapeType::Line:
+    case ShapeType::Point:
+        return penLabels;
+    case ShapeType::None:
+        break;
+    }
+    return {};
+}
 
 // Whether the window is as a reset leaves it: no tool checked, an empty
 // property tool bar, tip 0 and an unarmed canvas with both points unset; the
@@ -46,8 +57,8 @@ const QStringList labelsOfTool[] = {
 QString afterReset(const WindowProbe &w)
 {
     const Shape &current = w.canvas()->current;
-    if (w.checkedTool() != -1)
-        return QStringLiteral("tool %1 is checked").arg(w.checkedTool());
+    if (!w.checkedTools().isEmpty())
+        return WindowProbe::toolText(w.checkedTools().constFirst()) + QStringLiteral(" is checked");
     if (!w.propertyBar()->actions().isEmpty())
         return QStringLiteral("the property tool bar is not empty");
     if (w.message() != TestSupport::tipText(0))
@@ -223,21 +234,31 @@ void TestMainWindow::unknownTipNumbersChangeNothing()
 
 void TestMainWindow::selectingATool_data()
 {
-    QTest::addColumn<int>("tool");
+    QTest::addColumn<ShapeType>("tool");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("accessibly");
-    const char *const names[] = { "line", "rectangle", "rounded rectangle", "ellipse", "point" };
-    const QString messages[] = { tip(0), tip(0), tip(3), tip(0), tip(2) };
-    for (int tool = 0; tool < 5; ++tool) {
-        QTest::newRow(names[tool]) << tool << messages[tool] << false;
-        QTest::addRow("%s, toggled through the accessibility interface", names[tool])
-            << tool << messages[tool] << true;
+    const struct
+    {
+        ShapeType tool;
+        const char *name;
+        int tip;
+    } tools[] = {
+        { ShapeType::Line, "line", 0 },
+        { ShapeType::Rect, "rectangle", 0 },
+        { ShapeType::RoundedRect, "rounded rectangle", 3 },
+        { ShapeType::Ellipse, "ellipse", 0 },
+        { ShapeType::Point, "point", 2 },
+    };
+    for (const auto &row : tools) {
+        QTest::newRow(row.name) << row.tool << tip(row.tip) << false;
+        QTest::addRow("%s, toggled through the accessibility interface", row.name)
+            << row.tool << tip(row.tip) << true;
     }
 }
 
 // How a screen reader presses a tool: the button's toggle action, which
 // checks the button but triggers nothing by itself.
-static void toggleAccessibly(WindowProbe &w, int tool)
+static void toggleAccessibly(WindowProbe &w, ShapeType tool)
 {
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(w.button(w.tool(tool)));
     QVERIFY(button && button->actionInterface());
@@ -247,7 +268,7 @@ static void toggleAccessibly(WindowProbe &w, int tool)
 
 void TestMainWindow::selectingATool()
 {
-    QFETCH(int, tool);
+    QFETCH(ShapeType, tool);
     QFETCH(QString, message);
     QFETCH(bool, accessibly);
     Window w;
@@ -256,29 +277,29 @@ void TestMainWindow::selectingATool()
     else
         w.tool(tool)->trigger();
 
-    QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
-    QCOMPARE(w.checkedTool(), tool);
+    QCOMPARE(TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(tool)));
+    QCOMPARE(w.checkedTools(), QList<ShapeType> { tool });
     QVERIFY(qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
-    QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
+    QCOMPARE(w.propertyLabels(), labelsOf(tool));
     QCOMPARE(w.message(), message);
-    QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
+    QCOMPARE(w.canvas()->current.type, tool);
 
     // The canvas is armed: a drag records a shape of the tool's kind.
     w.drag({ 10, 10 }, { 60, 40 });
     QVERIFY(!w.canvas()->shapes.isEmpty());
-    QCOMPARE(w.canvas()->shapes.constLast().type, ShapeType(tool + 1));
+    QCOMPARE(w.canvas()->shapes.constLast().type, tool);
 
     // The same way again puts the tool down, and another tool is chosen alone.
     if (accessibly) {
         toggleAccessibly(w, tool);
         VERIFY_RESET(w);
         QVERIFY(!qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
-        toggleAccessibly(w, (tool + 1) % 5);
+        toggleAccessibly(w, tool == ShapeType::Rect ? ShapeType::Ellipse : ShapeType::Rect);
         toggleAccessibly(w, tool);
-        QCOMPARE(w.checkedTool(), tool);
-        QCOMPARE(w.canvas()->current.type, ShapeType(tool + 1));
-        QCOMPARE(w.propertyLabels(), labelsOfTool[tool]);
-        for (int other = 0; other < 5; ++other) {
+        QCOMPARE(w.checkedTools(), QList<ShapeType> { tool });
+        QCOMPARE(w.canvas()->current.type, tool);
+        QCOMPARE(w.propertyLabels(), labelsOf(tool));
+        for (ShapeType other : WindowProbe::tools) {
             QCOMPARE(qobject_cast<QAbstractButton *>(w.button(w.tool(other)))->isChecked(),
                 other == tool);
         }
@@ -297,41 +318,42 @@ void TestMainWindow::namesForScreenReaders()
 
 void TestMainWindow::switchingTools_data()
 {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    for (int from = 0; from < 5; ++from) {
-        for (int to = 0; to < 5; ++to) {
+    QTest::addColumn<ShapeType>("from");
+    QTest::addColumn<ShapeType>("to");
+    for (ShapeType from : WindowProbe::tools) {
+        for (ShapeType to : WindowProbe::tools) {
             if (from != to)
-                QTest::addRow("%d to %d", from, to) << from << to;
+                QTest::addRow("%s to %s", qPrintable(WindowProbe::toolText(from)),
+                    qPrintable(WindowProbe::toolText(to)))
+                    << from << to;
         }
     }
 }
 
 void TestMainWindow::switchingTools()
 {
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(ShapeType, from);
+    QFETCH(ShapeType, to);
     Window w;
     w.tool(from)->trigger();
     w.tool(to)->trigger();
 
     QCOMPARE(TestSupport::takeDebugLines(),
-        QStringList(
-            { QStringLiteral("图形索引: %1").arg(from), QStringLiteral("图形索引: %1").arg(to) }));
-    QCOMPARE(w.checkedTool(), to);
-    QCOMPARE(w.propertyLabels(), labelsOfTool[to]);
-    QCOMPARE(w.propertyBar()->actions().size(), 2 * labelsOfTool[to].size());
-    QCOMPARE(w.canvas()->current.type, ShapeType(to + 1));
+        QStringList({ WindowProbe::debugLine(from), WindowProbe::debugLine(to) }));
+    QCOMPARE(w.checkedTools(), QList<ShapeType> { to });
+    QCOMPARE(w.propertyLabels(), labelsOf(to));
+    QCOMPARE(w.propertyBar()->actions().size(), 2 * labelsOf(to).size());
+    QCOMPARE(w.canvas()->current.type, to);
 }
 
 void TestMainWindow::uncheckingResetsEverything()
 {
     Window w;
-    w.tool(3)->trigger();
+    w.tool(ShapeType::Ellipse)->trigger();
     w.spin(PenWidth)->setValue(4);
     w.drag({ 10, 10 }, { 50, 50 });
     w.canvas()->current.x1 = 3; // as left by a press
-    w.tool(3)->trigger();
+    w.tool(ShapeType::Ellipse)->trigger();
 
     QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: 3")));
     VERIFY_RESET(w);
@@ -345,10 +367,13 @@ void TestMainWindow::uncheckingResetsEverything()
 void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
 {
     Window w;
-    const int order[] = { 2, 3, 2, 0, 1, 3, 4, 2, 2, 1, 1, 0, 0, 3, 3 };
-    for (int tool : order) {
+    using S = ShapeType;
+    const ShapeType order[] = { S::RoundedRect, S::Ellipse, S::RoundedRect, S::Line, S::Rect,
+        S::Ellipse, S::Point, S::RoundedRect, S::RoundedRect, S::Rect, S::Rect, S::Line, S::Line,
+        S::Ellipse, S::Ellipse };
+    for (ShapeType tool : order) {
         w.tool(tool)->trigger();
-        const int expected = w.tool(tool)->isChecked() ? 2 * labelsOfTool[tool].size() : 0;
+        const int expected = w.tool(tool)->isChecked() ? 2 * labelsOf(tool).size() : 0;
         QCOMPARE(w.propertyBar()->actions().size(), expected);
         QCOMPARE(w.propertyWidgets().count(nullptr), 0);
     }
@@ -356,33 +381,34 @@ void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
 
 void TestMainWindow::tips_data()
 {
-    // Steps: "tN" clicks tool N, "sN" chooses pen style N, "cN" brush colour N,
-    // "bN" brush style N, "u" undo, "x" clear.
+    // Steps: a tool's name (line, rect, rounded, ellipse, point) clicks it,
+    // "sN" chooses pen style N, "bN" brush style N, "c:NAME" the brush colour
+    // item or swatch by name, "u" undo, "x" clear.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("message");
 
     const auto steps = [](const char *text) {
-        return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     };
     QTest::newRow("start-up") << steps("") << tip(0);
-    QTest::newRow("rectangle after rounded keeps tip 3") << steps("t2 t1") << tip(3);
-    QTest::newRow("ellipse after rounded keeps tip 3") << steps("t2 t3") << tip(3);
-    QTest::newRow("line after rectangle keeps the message") << steps("t2 t1 t0") << tip(3);
-    QTest::newRow("point first") << steps("t4") << tip(2);
-    QTest::newRow("no pen, then point") << steps("t0 s0 t4") << tip(1);
-    QTest::newRow("no pen under rectangle, then line") << steps("t1 s0 t0") << tip(1);
-    QTest::newRow("no pen under rectangle shows nothing") << steps("t2 s0") << tip(3);
-    QTest::newRow("no pen under rectangle, then ellipse") << steps("t1 s0 t3") << tip(0);
-    QTest::newRow("solid line under line still warns") << steps("t0 s1") << tip(1);
-    QTest::newRow("any style under point warns") << steps("t4 s3") << tip(1);
-    QTest::newRow("no pen is not seen after a reset") << steps("t0 s0 t0 t4") << tip(2);
-    QTest::newRow("no pen is not seen after undo") << steps("t0 s0 u t0") << tip(0);
-    QTest::newRow("brush colour without a style") << steps("t1 c5") << tip(5);
-    QTest::newRow("brush colour with a style") << steps("t1 b1 c5") << tip(0);
-    QTest::newRow("brush none item without a style") << steps("t3 c0") << tip(5);
-    QTest::newRow("unchecking brings tip 0 back") << steps("t2 t2") << tip(0);
-    QTest::newRow("undo brings tip 0 back") << steps("t4 u") << tip(0);
-    QTest::newRow("clear brings tip 0 back") << steps("t2 x") << tip(0);
+    QTest::newRow("rectangle after rounded keeps tip 3") << steps("rounded rect") << tip(3);
+    QTest::newRow("ellipse after rounded keeps tip 3") << steps("rounded ellipse") << tip(3);
+    QTest::newRow("line after rectangle keeps the message") << steps("rounded rect line") << tip(3);
+    QTest::newRow("point first") << steps("point") << tip(2);
+    QTest::newRow("no pen, then point") << steps("line s0 point") << tip(1);
+    QTest::newRow("no pen under rectangle, then line") << steps("rect s0 line") << tip(1);
+    QTest::newRow("no pen under rectangle shows nothing") << steps("rounded s0") << tip(3);
+    QTest::newRow("no pen under rectangle, then ellipse") << steps("rect s0 ellipse") << tip(0);
+    QTest::newRow("solid line under line still warns") << steps("line s1") << tip(1);
+    QTest::newRow("any style under point warns") << steps("point s3") << tip(1);
+    QTest::newRow("no pen is not seen after a reset") << steps("line s0 line point") << tip(2);
+    QTest::newRow("no pen is not seen after undo") << steps("line s0 u line") << tip(0);
+    QTest::newRow("brush colour without a style") << steps("rect c:azure") << tip(5);
+    QTest::newRow("brush colour with a style") << steps("rect b1 c:azure") << tip(0);
+    QTest::newRow("brush none item without a style") << steps("ellipse c:无") << tip(5);
+    QTest::newRow("unchecking brings tip 0 back") << steps("rounded rounded") << tip(0);
+    QTest::newRow("undo brings tip 0 back") << steps("point u") << tip(0);
+    QTest::newRow("clear brings tip 0 back") << steps("rounded x") << tip(0);
 }
 
 void TestMainWindow::tips()
@@ -390,17 +416,21 @@ void TestMainWindow::tips()
     QFETCH(QStringList, steps);
     QFETCH(QString, message);
     Window w;
+    const QMap<QString, ShapeType> tools = { { "line", ShapeType::Line },
+        { "rect", ShapeType::Rect }, { "rounded", ShapeType::RoundedRect },
+        { "ellipse", ShapeType::Ellipse }, { "point", ShapeType::Point } };
     for (const QString &step : steps) {
+        if (tools.contains(step)) {
+            w.tool(tools.value(step))->trigger();
+            continue;
+        }
         const int n = step.mid(1).toInt();
         switch (step.at(0).toLatin1()) {
-        case 't':
-            w.tool(n)->trigger();
-            break;
         case 's':
             QVERIFY(w.choose(PenStyle, n));
             break;
         case 'c':
-            QVERIFY(w.choose(BrushColor, n));
+            QVERIFY(w.choose(BrushColor, step.mid(2)));
             break;
         case 'b':
             QVERIFY(w.choose(BrushStyle, n));
@@ -454,7 +484,7 @@ void TestMainWindow::freshBoxes()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     Window w;
-    w.tool(pair == Anchor ? 3 : 2)->trigger();
+    w.tool(pair == Anchor ? ShapeType::Ellipse : ShapeType::RoundedRect)->trigger();
 
     if (QComboBox *box = w.combo(pair)) {
         QCOMPARE(box->count(), texts.size() + swatches);
@@ -489,52 +519,53 @@ void TestMainWindow::freshBoxes()
 void TestMainWindow::valuesSurviveToolChanges()
 {
     Window w;
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     w.spin(PenWidth)->setValue(5);
-    QVERIFY(w.choose(PenColor, 119));
+    QVERIFY(w.choose(PenColor, QStringLiteral("red")));
     QVERIFY(w.choose(PenStyle, 2));
-    QVERIFY(w.choose(BrushColor, 10));
+    QVERIFY(w.choose(BrushColor, QStringLiteral("blue")));
     QVERIFY(w.choose(BrushStyle, 4));
-    w.tool(0)->trigger(); // the brush pairs go
+    w.tool(ShapeType::Line)->trigger(); // the brush pairs go
     QVERIFY(!w.combo(BrushStyle));
-    w.tool(0)->trigger(); // and so do the pen pairs
+    w.tool(ShapeType::Line)->trigger(); // and so do the pen pairs
     w.undo()->trigger();
     w.clear()->trigger();
 
     // The rebuilt width box writes its value back through its handler.
     w.canvas()->current.pen.setWidth(3);
-    w.tool(2)->trigger();
+    w.tool(ShapeType::RoundedRect)->trigger();
     QCOMPARE(w.spin(PenWidth)->value(), 5);
     QCOMPARE(w.canvas()->current.pen.width(), 5);
-    QCOMPARE(w.combo(PenColor)->currentIndex(), 119);
+    QCOMPARE(w.combo(PenColor)->currentIndex(), WindowProbe::itemIndex(w.combo(PenColor), "red"));
     QCOMPARE(w.combo(PenStyle)->currentIndex(), 2);
-    QCOMPARE(w.combo(BrushColor)->currentIndex(), 10);
+    QCOMPARE(
+        w.combo(BrushColor)->currentIndex(), WindowProbe::itemIndex(w.combo(BrushColor), "blue"));
     QCOMPARE(w.combo(BrushStyle)->currentIndex(), 4);
-    QCOMPARE(w.propertyLabels(), labelsOfTool[2]);
+    QCOMPARE(w.propertyLabels(), labelsOf(ShapeType::RoundedRect));
 }
 
 void TestMainWindow::radiusAndAnchorGroupsTakeTurns()
 {
     Window w;
-    w.tool(3)->trigger();
+    w.tool(ShapeType::Ellipse)->trigger();
     QVERIFY(w.choose(Anchor, 1));
     QCOMPARE(w.canvas()->current.ellipseAnchor, EllipseAnchor::Diagonal);
 
-    w.tool(2)->trigger();
-    QCOMPARE(w.propertyLabels(), labelsOfTool[2]);
+    w.tool(ShapeType::RoundedRect)->trigger();
+    QCOMPARE(w.propertyLabels(), labelsOf(ShapeType::RoundedRect));
     w.spin(RadiusX)->setValue(7);
     w.spin(RadiusY)->setValue(30);
     QCOMPARE(w.canvas()->current.radiusX, 7);
     QCOMPARE(w.canvas()->current.radiusY, 30);
 
-    w.tool(3)->trigger();
-    QCOMPARE(w.propertyLabels(), labelsOfTool[3]);
+    w.tool(ShapeType::Ellipse)->trigger();
+    QCOMPARE(w.propertyLabels(), labelsOf(ShapeType::Ellipse));
     QCOMPARE(w.combo(Anchor)->currentIndex(), 1);
 
     // Restoring a radius does not run its handler, though the new box's
     // value changes from 0 to the saved one.
     w.canvas()->current.radiusX = 5;
-    w.tool(2)->trigger();
+    w.tool(ShapeType::RoundedRect)->trigger();
     QCOMPARE(w.spin(RadiusX)->value(), 7);
     QCOMPARE(w.spin(RadiusY)->value(), 30);
     QCOMPARE(w.canvas()->current.radiusX, 5);
@@ -543,7 +574,8 @@ void TestMainWindow::radiusAndAnchorGroupsTakeTurns()
 void TestMainWindow::colourReadBack_data()
 {
     QTest::addColumn<int>("pair");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("position");
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QString>("title");
 
@@ -562,25 +594,30 @@ void TestMainWindow::colourReadBack_data()
         { "transparent", 140, QColor(0, 0, 0, 0), "transparent #00000000" },
     };
     for (const auto &swatch : swatches) {
-        QTest::addRow("pen %s", swatch.name)
-            << int(PenColor) << swatch.position << swatch.color << swatch.title;
+        QTest::addRow("pen %s", swatch.name) << int(PenColor) << QString::fromLatin1(swatch.name)
+                                             << swatch.position << swatch.color << swatch.title;
         QTest::addRow("brush %s", swatch.name)
-            << int(BrushColor) << swatch.position + 1 << swatch.color << swatch.title;
+            << int(BrushColor) << QString::fromLatin1(swatch.name) << swatch.position + 1
+            << swatch.color << swatch.title;
     }
 }
 
 void TestMainWindow::colourReadBack()
 {
     QFETCH(int, pair);
-    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(int, position);
     QFETCH(QColor, color);
     QFETCH(QString, title);
     Window w;
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
 
-    // The swatch is named for the eye and for a screen reader, and is still
-    // an icon with no text and no data.
+    // The swatches stand in the order of Qt's colour names, after the box's
+    // text items. Each is named for the eye and for a screen reader, and is
+    // still an icon with no text and no data.
     QComboBox *box = w.combo(pair);
+    const int index = WindowProbe::itemIndex(box, name);
+    QCOMPARE(index, position);
     QCOMPARE(box->itemData(index, Qt::ToolTipRole).toString(), title);
     QCOMPARE(box->itemData(index, Qt::AccessibleTextRole).toString(), title);
     QCOMPARE(box->itemText(index), QString());
@@ -600,20 +637,20 @@ void TestMainWindow::colourReadBack()
 void TestMainWindow::editsReachOnlyTheNextShape()
 {
     Window w;
-    w.tool(1)->trigger();
-    QVERIFY(w.choose(PenColor, 119)); // red
+    w.tool(ShapeType::Rect)->trigger();
+    QVERIFY(w.choose(PenColor, QStringLiteral("red")));
     w.spin(PenWidth)->setValue(6);
     QVERIFY(w.choose(PenStyle, 2));
-    QVERIFY(w.choose(BrushColor, 10)); // blue
+    QVERIFY(w.choose(BrushColor, QStringLiteral("blue")));
     QVERIFY(w.choose(BrushStyle, 1));
     w.drag({ 20, 20 }, { 120, 80 });
 
-    w.tool(2)->trigger();
+    w.tool(ShapeType::RoundedRect)->trigger();
     w.spin(RadiusX)->setValue(3);
     w.spin(RadiusY)->setValue(4);
-    w.tool(3)->trigger();
+    w.tool(ShapeType::Ellipse)->trigger();
     QVERIFY(w.choose(Anchor, 1));
-    QVERIFY(w.choose(PenColor, 9));
+    QVERIFY(w.choose(PenColor, QStringLiteral("blue")));
     w.spin(PenWidth)->setValue(2);
     QVERIFY(w.choose(PenStyle, 5));
     QVERIFY(w.choose(BrushStyle, 14));
@@ -644,7 +681,7 @@ void TestMainWindow::editsReachOnlyTheNextShape()
 void TestMainWindow::labelsNameTheirBoxes()
 {
     Window w;
-    for (int tool : { 2, 3 }) {
+    for (ShapeType tool : { ShapeType::RoundedRect, ShapeType::Ellipse }) {
         w.tool(tool)->trigger();
         const QList<QWidget *> widgets = w.propertyWidgets();
         for (int i = 0; i < widgets.size(); i += 2) {
@@ -677,17 +714,17 @@ void TestMainWindow::cursorShowsAnArmedCanvas()
             && canvas->cursor().shape() == Qt::CrossCursor;
     };
     QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     QVERIFY(armed());
-    w.tool(3)->trigger();
+    w.tool(ShapeType::Ellipse)->trigger();
     QVERIFY(armed());
-    w.tool(3)->trigger(); // unchecked
+    w.tool(ShapeType::Ellipse)->trigger(); // unchecked
     QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
-    w.tool(4)->trigger();
+    w.tool(ShapeType::Point)->trigger();
     QVERIFY(armed());
     w.undo()->trigger();
     QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
-    w.tool(0)->trigger();
+    w.tool(ShapeType::Line)->trigger();
     QVERIFY(armed());
     w.clear()->trigger();
     QVERIFY(!canvas->testAttribute(Qt::WA_SetCursor));
@@ -734,7 +771,7 @@ void TestMainWindow::undo()
     Window w;
     w.canvas()->shapes = drawing;
     for (int size : sizesAfterEachUndo) {
-        w.tool(4)->trigger();
+        w.tool(ShapeType::Point)->trigger();
         w.undo()->trigger();
         QCOMPARE(w.canvas()->shapes.size(), size);
         VERIFY_RESET(w);
@@ -752,10 +789,10 @@ void TestMainWindow::clear()
 {
     QFETCH(int, shapes);
     Window w;
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     for (int i = 0; i < shapes; ++i)
         w.drag({ i % 200, 10 }, { 300, 200 });
-    w.tool(4)->trigger();
+    w.tool(ShapeType::Point)->trigger();
     w.clear()->trigger();
 
     QVERIFY(w.canvas()->shapes.isEmpty());
@@ -775,11 +812,11 @@ void TestMainWindow::commandsRepaintTheCanvasOnce()
 {
     QFETCH(bool, undo);
     Window w;
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     w.drag({ 10, 10 }, { 50, 50 });
     // With no tool selected the command leaves the tool bars as they are, so
     // nothing but the command itself can repaint the canvas.
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     QApplication::processEvents();
     PaintCounter counter;
     w.canvas()->installEventFilter(&counter);
@@ -796,12 +833,12 @@ void TestMainWindow::controlZUndoes()
     Window w;
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.tool(1)->trigger();
+    w.tool(ShapeType::Rect)->trigger();
     w.drag({ 10, 10 }, { 50, 50 });
     w.drag({ 60, 60 }, { 90, 90 });
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.canvas()->shapes.size(), 1);
-    QCOMPARE(w.checkedTool(), -1);
+    QVERIFY(w.checkedTools().isEmpty());
 }
 
 MIRVALE_TEST_MAIN(TestMainWindow)

@@ -95,8 +95,9 @@ QString compare(const Model::Board &model, const WindowProbe &window)
     if (!(current == model.current))
         return QStringLiteral("current is %1, the model's %2")
             .arg(current.toString(), model.current.toString());
+    // The model numbers the tools in their order on the tool bar.
     for (int tool = 0; tool < 5; ++tool) {
-        if (window.tool(tool)->isChecked() != model.checked[tool])
+        if (window.tool(WindowProbe::tools[tool])->isChecked() != model.checked[tool])
             return QStringLiteral("tool %1 is %2checked")
                 .arg(tool)
                 .arg(QLatin1String(model.checked[tool] ? "not " : ""));
@@ -146,7 +147,7 @@ QString apply(
     const QPoint at(action.a, action.b);
     switch (action.kind) {
     case Action::Tool:
-        window.tool(action.a)->trigger();
+        window.tool(WindowProbe::tools[action.a])->trigger();
         model.clickTool(action.a);
         break;
     case Action::Press:

@@ -48,7 +48,7 @@ private:
     }
     bool key(const QString &keys) { return x.key(keys); }
     bool drag(QPoint from, QPoint to);
-    bool chooseTool(int tool);
+    bool chooseTool(ShapeType tool);
     QSpinBox *enterWidthBox();
     int currentDesktop();
 
@@ -84,7 +84,7 @@ bool TestDesktop::drag(QPoint from, QPoint to)
 }
 
 // Clicks a tool's button and waits until the window has taken the click.
-bool TestDesktop::chooseTool(int tool)
+bool TestDesktop::chooseTool(ShapeType tool)
 {
     QAction *action = w->tool(tool);
     const bool wasChecked = action->isChecked();
@@ -172,7 +172,7 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed_data()
 void TestDesktop::controlZUndoesAfterABoxWasUsed()
 {
     QFETCH(QString, use);
-    QVERIFY(chooseTool(1));
+    QVERIFY(chooseTool(ShapeType::Rect));
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     if (use == QLatin1String("type")) {
@@ -195,7 +195,7 @@ void TestDesktop::controlZUndoesAfterABoxWasUsed()
 
 void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
 {
-    QVERIFY(chooseTool(1));
+    QVERIFY(chooseTool(ShapeType::Rect));
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
     QTRY_COMPARE(w->canvas()->shapes.size(), 1);
 
@@ -206,12 +206,12 @@ void TestDesktop::controlZWhileTypingIsTheBoxsOwn()
     QTRY_COMPARE(width->value(), 1);
     QTest::qWait(200);
     QCOMPARE(w->canvas()->shapes.size(), 1);
-    QVERIFY(w->tool(1)->isChecked());
+    QVERIFY(w->tool(ShapeType::Rect)->isChecked());
 }
 
 void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
 {
-    QVERIFY(chooseTool(1));
+    QVERIFY(chooseTool(ShapeType::Rect));
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     QVERIFY(typeInto(width, 4));
@@ -237,7 +237,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 {
     QFETCH(QString, interruption);
     DrawWidget *canvas = w->canvas();
-    QVERIFY(chooseTool(1));
+    QVERIFY(chooseTool(ShapeType::Rect));
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
     QTRY_COMPARE(canvas->shapes.size(), 1);
     const QList<Shape> drawing = canvas->shapes;
@@ -276,7 +276,7 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 
     QVERIFY(screenShows(drawing));
     QCOMPARE(canvas->shapes.size(), 1);
-    QVERIFY(w->tool(1)->isChecked());
+    QVERIFY(w->tool(ShapeType::Rect)->isChecked());
 
     // The tool stays armed and the next drag draws as usual.
     QVERIFY(drag({ 60, 250 }, { 160, 330 }));
@@ -294,28 +294,29 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 void TestDesktop::keysChooseTools()
 {
     DrawWidget *canvas = w->canvas();
-    for (int tool = 0; tool < 5; ++tool) {
-        const QString digit = QString::number(tool + 1);
+    // The keys follow the tools' order on the tool bar.
+    for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
+        const ShapeType tool = WindowProbe::tools[place];
+        const QString digit = QString::number(place + 1);
         QVERIFY(key(digit));
-        QTRY_COMPARE(w->checkedTool(), tool);
-        QCOMPARE(canvas->current.type, ShapeType(tool + 1));
-        QCOMPARE(
-            TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: %1").arg(tool)));
+        QTRY_COMPARE(w->checkedTools(), QList<ShapeType> { tool });
+        QCOMPARE(canvas->current.type, tool);
+        QCOMPARE(TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(tool)));
         // The tool's key again puts it down, as a second click does.
         QVERIFY(key(digit));
-        QTRY_COMPARE(w->checkedTool(), -1);
+        QTRY_COMPARE(w->checkedTools(), QList<ShapeType>());
         QCOMPARE(canvas->current.type, ShapeType::None);
         QVERIFY(w->propertyWidgets().isEmpty());
     }
 
     // A digit typed into a box goes into the box.
     QVERIFY(key("2"));
-    QTRY_COMPARE(w->checkedTool(), 1);
+    QTRY_COMPARE(w->checkedTools(), QList<ShapeType> { ShapeType::Rect });
     QTest::qWait(100);
     QSpinBox *width = enterWidthBox();
     QVERIFY(width);
     QVERIFY(typeInto(width, 4));
-    QCOMPARE(w->checkedTool(), 1);
+    QCOMPARE(w->checkedTools(), QList<ShapeType> { ShapeType::Rect });
     QCOMPARE(canvas->current.pen.width(), 4);
 
     // A tool put down by its key in the middle of a drag takes the preview
@@ -328,7 +329,7 @@ void TestDesktop::keysChooseTools()
     QTRY_COMPARE(canvas->current.x2, 200);
     QVERIFY(screenShows(drawing + QList<Shape> { canvas->current }));
     QVERIFY(key("2"));
-    QTRY_COMPARE(w->checkedTool(), -1);
+    QTRY_COMPARE(w->checkedTools(), QList<ShapeType>());
     QVERIFY(screenShows(drawing));
     QVERIFY(x.release());
     QTest::qWait(100);
@@ -340,7 +341,7 @@ void TestDesktop::keysChooseTools()
 void TestDesktop::toolBarsCannotBeHidden()
 {
     // With a tool selected both tool bars hold controls.
-    QVERIFY(chooseTool(1));
+    QVERIFY(chooseTool(ShapeType::Rect));
     for (const char *name : { "mainToolBar", "mainToolBar1" }) {
         QToolBar *bar = w->toolBar(name);
         // The bare lower end of the tool bar, below every control.
@@ -386,19 +387,19 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
     QTest::qWait(200);
     QVERIFY(XSession::cursor() != crossHair);
 
-    QVERIFY(chooseTool(3));
+    QVERIFY(chooseTool(ShapeType::Ellipse));
     QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 120))));
     QTRY_COMPARE(XSession::cursor(), crossHair);
 
     QVERIFY(key("ctrl+z"));
-    QTRY_VERIFY(!w->tool(3)->isChecked());
+    QTRY_VERIFY(!w->tool(ShapeType::Ellipse)->isChecked());
     QTRY_VERIFY(XSession::cursor() != crossHair);
 }
 
 void TestDesktop::aSwatchShowsItsName()
 {
     using namespace PropertyPairs;
-    QVERIFY(chooseTool(0));
+    QVERIFY(chooseTool(ShapeType::Line));
     QComboBox *colours = w->combo(PenColor);
     QVERIFY(clickCentre(colours));
     QTRY_VERIFY(colours->view()->isVisible());
@@ -425,7 +426,7 @@ void TestDesktop::atTheScreensDensity()
     QVERIFY(w->window.isVisible());
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
         QCOMPARE(w->window.devicePixelRatioF(), 2.0);
-    QVERIFY(chooseTool(2));
+    QVERIFY(chooseTool(ShapeType::RoundedRect));
 
     // Every control stands whole on its tool bar.
     for (const char *name : { "mainToolBar", "mainToolBar1" }) {
@@ -450,11 +451,11 @@ void TestDesktop::atTheScreensDensity()
     QVERIFY(qAbs(shape.x2 - to.x()) <= tolerance && qAbs(shape.y2 - to.y()) <= tolerance);
 
     // The swatches read back their own colours at this density.
-    QVERIFY(w->choose(PenColor, 119));
+    QVERIFY(w->choose(PenColor, QStringLiteral("red")));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(255, 0, 0));
-    QVERIFY(w->choose(BrushColor, 10));
+    QVERIFY(w->choose(BrushColor, QStringLiteral("blue")));
     QCOMPARE(w->canvas()->current.brush.color(), QColor(0, 0, 255));
-    QVERIFY(w->choose(PenColor, 147));
+    QVERIFY(w->choose(PenColor, QStringLiteral("yellowgreen")));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
 }
 

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace PropertyPairs;
@@ -51,7 +52,7 @@ private:
     // twin's.
     struct Screen
     {
-        int checkedTool = -1;
+        ShapeType checkedTool = ShapeType::None;
         int pairs = 0;
         QVector<QPair<QPoint, QColor>> ink;
         QVector<QPoint> bare;
@@ -69,14 +70,14 @@ private:
     bool park() { return x.pointTo(restingPlace); }
 
     bool clickAction(QAction *twinAction);
-    bool chooseInCombo(int pair, int downs);
+    bool chooseInCombo(int pair, const QString &item);
     bool pickSwatch(int pair, const QString &colourName);
     bool typeInSpinBox(int pair, int value);
     bool drag(QPoint from, QPoint to, int button, int steps);
     bool settle(const QString &step);
 
     QString looksLikeTwin(const QImage &shot, QWidget *twinWidget) const;
-    QString toolsShow(const QImage &shot, int checkedTool, int pairs) const;
+    QString toolsShow(const QImage &shot, ShapeType checkedTool, int pairs) const;
     QString canvasShows(const QImage &shot, const Screen &expected) const;
 
     XSession x;
@@ -114,20 +115,23 @@ bool EndToEnd::clickAction(QAction *twinAction)
     return settle(twinAction->text() + QStringLiteral(" clicked"));
 }
 
-// Opens the combo box's list with a click and walks it with the keyboard,
-// as its swatches carry no text to type.
-bool EndToEnd::chooseInCombo(int pair, int downs)
+// Opens the combo box's list with a click and walks it with the keyboard to
+// the item, as its swatches carry no text to type.
+bool EndToEnd::chooseInCombo(int pair, const QString &item)
 {
     QComboBox *box = twin->combo(pair);
-    if (!box || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
+    const int index = box ? WindowProbe::itemIndex(box, item) : -1;
+    if (index < 0 || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
         return false;
     QTest::qWait(300);
-    if (downs > 0
-        && !x.xdotool({ "key", "--delay", "20", "--repeat", QString::number(downs), "Down" }))
+    const int steps = index - box->currentIndex();
+    if (steps != 0
+        && !x.xdotool({ "key", "--delay", "20", "--repeat", QString::number(std::abs(steps)),
+            steps > 0 ? "Down" : "Up" }))
         return false;
     if (!x.key(QStringLiteral("Return")) || !park())
         return false;
-    WindowProbe::choose(box, box->currentIndex() + downs);
+    WindowProbe::choose(box, index);
     return settle(label(pair) + QStringLiteral(" chosen"));
 }
 
@@ -157,7 +161,7 @@ bool EndToEnd::drag(QPoint from, QPoint to, int button, int steps)
 bool EndToEnd::pickSwatch(int pair, const QString &colourName)
 {
     QComboBox *box = twin->combo(pair);
-    const int index = box ? WindowProbe::swatchIndex(box, colourName) : -1;
+    const int index = box ? WindowProbe::itemIndex(box, colourName) : -1;
     if (index < 0 || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
         return false;
     const QRgb colour = QColor(colourName).rgb();
@@ -211,11 +215,11 @@ QString EndToEnd::looksLikeTwin(const QImage &shot, QWidget *twinWidget) const
 // The tool expected checked must be the only one that looks pressed, and the
 // property tool bar must hold the expected number of pairs, or look as it did
 // at start-up when none is shown.
-QString EndToEnd::toolsShow(const QImage &shot, int checkedTool, int pairs) const
+QString EndToEnd::toolsShow(const QImage &shot, ShapeType checkedTool, int pairs) const
 {
     QToolBar *tools = twin->toolBar();
     const int bareY = twin->button(twin->clear())->geometry().bottom() + 20;
-    for (int tool = 0; tool < 5; ++tool) {
+    for (ShapeType tool : WindowProbe::tools) {
         QWidget *button = twin->button(twin->tool(tool));
         const QPoint inside = button->mapTo(tools, QPoint(3, button->height() / 2));
         // The tool bar's gradient runs across it, so the bare tool bar below
@@ -224,9 +228,9 @@ QString EndToEnd::toolsShow(const QImage &shot, int checkedTool, int pairs) cons
         const QColor ground
             = TestSupport::pixelAt(shot, onScreen(tools, QPoint(inside.x(), bareY)));
         if ((look != ground) != (tool == checkedTool))
-            return QStringLiteral("tool %1 looks %2")
-                .arg(tool)
-                .arg(QLatin1String(look != ground ? "checked" : "unchecked"));
+            return QStringLiteral("%1 looks %2")
+                .arg(WindowProbe::toolText(tool),
+                    QLatin1String(look != ground ? "checked" : "unchecked"));
     }
     const int shown = twin->propertyBar()->actions().size();
     if (shown != 2 * pairs)
@@ -419,20 +423,20 @@ void EndToEnd::initTestCase()
 
 void EndToEnd::startsEmpty()
 {
-    QVERIFY(expectScreen(
-        QStringLiteral("start-up"), { -1, 0, {}, { { 100, 100 }, { 0, 0 }, { 400, 300 } } }));
+    QVERIFY(expectScreen(QStringLiteral("start-up"),
+        { ShapeType::None, 0, {}, { { 100, 100 }, { 0, 0 }, { 400, 300 } } }));
 }
 
 void EndToEnd::drawsARectangleWithChosenPenAndBrush()
 {
-    QVERIFY(clickAction(twin->tool(1)));
+    QVERIFY(clickAction(twin->tool(ShapeType::Rect)));
     QVERIFY(typeInSpinBox(PenWidth, 5));
-    QVERIFY(chooseInCombo(PenColor, 2)); // from black to blue
-    QVERIFY(chooseInCombo(BrushStyle, 1)); // from no brush to solid
-    QVERIFY(chooseInCombo(BrushColor, 15)); // from no colour to chartreuse
+    QVERIFY(chooseInCombo(PenColor, QStringLiteral("blue")));
+    QVERIFY(chooseInCombo(BrushStyle, QStringLiteral("固体图案")));
+    QVERIFY(chooseInCombo(BrushColor, QStringLiteral("chartreuse")));
     QVERIFY(drag(rectFrom, rectTo, 1, 4));
     QVERIFY(expectScreen(QStringLiteral("rectangle"),
-        { 1, 5,
+        { ShapeType::Rect, 5,
             { { { rectMiddle.x(), rectFrom.y() }, blue },
                 { { rectFrom.x(), rectMiddle.y() }, blue }, { rectMiddle, chartreuse } },
             { rectFrom - QPoint(10, 10), rectTo + QPoint(10, 10) } }));
@@ -440,11 +444,11 @@ void EndToEnd::drawsARectangleWithChosenPenAndBrush()
 
 void EndToEnd::drawsAnEllipseWithTheRightButton()
 {
-    QVERIFY(clickAction(twin->tool(3)));
+    QVERIFY(clickAction(twin->tool(ShapeType::Ellipse)));
     QVERIFY(drag(ellipseCentre, ellipseCorner, 3, 3));
     const QPoint half = ellipseCorner - ellipseCentre;
     QVERIFY(expectScreen(QStringLiteral("ellipse"),
-        { 3, 6,
+        { ShapeType::Ellipse, 6,
             { { ellipseCentre, chartreuse }, { ellipseCentre - QPoint(half.x(), 0), blue },
                 { ellipseCentre + QPoint(0, half.y()), blue }, { rectMiddle, chartreuse } },
             { ellipseCentre - half + QPoint(3, 3) } }));
@@ -452,10 +456,10 @@ void EndToEnd::drawsAnEllipseWithTheRightButton()
 
 void EndToEnd::drawsFreeHand()
 {
-    QVERIFY(clickAction(twin->tool(4)));
+    QVERIFY(clickAction(twin->tool(ShapeType::Point)));
     QVERIFY(drag(strokeFrom, strokeTo, 1, 3));
     QVERIFY(expectScreen(QStringLiteral("free-hand"),
-        { 4, 3,
+        { ShapeType::Point, 3,
             { { strokeFrom, blue }, { strokeTo, blue },
                 { (strokeFrom + strokeTo) / 3 * 2 - strokeFrom / 3, blue } },
             { strokeFrom + QPoint(0, 20) } }));
@@ -465,7 +469,7 @@ void EndToEnd::undoTakesTheStrokeBack()
 {
     QVERIFY(clickAction(twin->undo()));
     QVERIFY(expectScreen(QStringLiteral("undo"),
-        { -1, 0, { { ellipseCentre, chartreuse }, { rectMiddle, chartreuse } },
+        { ShapeType::None, 0, { { ellipseCentre, chartreuse }, { rectMiddle, chartreuse } },
             { strokeFrom, strokeTo } }));
 }
 
@@ -473,22 +477,25 @@ void EndToEnd::clearEmptiesTheDrawing()
 {
     QVERIFY(clickAction(twin->clear()));
     QVERIFY(expectScreen(QStringLiteral("clear"),
-        { -1, 0, {}, { ellipseCentre, rectMiddle, { rectMiddle.x(), rectFrom.y() } } }));
+        { ShapeType::None, 0, {},
+            { ellipseCentre, rectMiddle, { rectMiddle.x(), rectFrom.y() } } }));
 }
 
 void EndToEnd::picksASwatchWithThePointerAndUndoesByKey()
 {
-    QVERIFY(clickAction(twin->tool(0)));
+    QVERIFY(clickAction(twin->tool(ShapeType::Line)));
     QVERIFY(typeInSpinBox(PenWidth, 3));
     QVERIFY(pickSwatch(PenColor, QStringLiteral("blueviolet")));
     QVERIFY(drag(lineFrom, lineTo, 1, 3));
     QVERIFY(expectScreen(QStringLiteral("line"),
-        { 0, 3, { { lineFrom + QPoint(5, 0), blueViolet }, { lineMiddle, blueViolet } },
+        { ShapeType::Line, 3,
+            { { lineFrom + QPoint(5, 0), blueViolet }, { lineMiddle, blueViolet } },
             { lineMiddle + QPoint(0, 10) } }));
 
     QVERIFY(x.key(QStringLiteral("ctrl+z")));
     twin->undo()->trigger();
-    QVERIFY(expectScreen(QStringLiteral("undone by its key"), { -1, 0, {}, { lineMiddle } }));
+    QVERIFY(expectScreen(
+        QStringLiteral("undone by its key"), { ShapeType::None, 0, {}, { lineMiddle } }));
 }
 
 // Another window that takes the keyboard in the middle of a drag ends the
@@ -502,11 +509,11 @@ void EndToEnd::aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing()
     const QPoint from(200, 100), to(450, 300);
     const QPoint topMiddle((from.x() + to.x()) / 2, from.y());
     const QPoint leftMiddle(from.x(), (from.y() + to.y()) / 2);
-    QVERIFY(clickAction(twin->tool(1)));
+    QVERIFY(clickAction(twin->tool(ShapeType::Rect)));
     QVERIFY(x.pointTo(onCanvas(from)) && x.press());
     QVERIFY(x.pointTo(onCanvas((from + to) / 2)) && x.pointTo(onCanvas(to)));
     QVERIFY(expectScreen(QStringLiteral("rectangle previewed"),
-        { 1, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
+        { ShapeType::Rect, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
 
     const QImage before = x.screenshot();
     QProcess other;
@@ -517,29 +524,30 @@ void EndToEnd::aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing()
     }));
     other.terminate();
     QVERIFY(other.waitForFinished(10000));
-    QVERIFY(
-        expectScreen(QStringLiteral("drag interrupted"), { 1, 5, {}, { topMiddle, leftMiddle } }));
+    QVERIFY(expectScreen(
+        QStringLiteral("drag interrupted"), { ShapeType::Rect, 5, {}, { topMiddle, leftMiddle } }));
     QVERIFY(x.release() && park());
     QVERIFY(expectScreen(QStringLiteral("released after the interruption"),
-        { 1, 5, {}, { topMiddle, leftMiddle } }));
+        { ShapeType::Rect, 5, {}, { topMiddle, leftMiddle } }));
 
     // The tool stays armed, and the next drag draws.
     QVERIFY(drag(from, to, 1, 2));
     QVERIFY(expectScreen(QStringLiteral("rectangle after the interruption"),
-        { 1, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
+        { ShapeType::Rect, 5, { { topMiddle, blueViolet }, { leftMiddle, blueViolet } }, {} }));
     QVERIFY(clickAction(twin->clear()));
     QVERIFY(expectScreen(QStringLiteral("cleared after the interruption"),
-        { -1, 0, {}, { topMiddle, leftMiddle } }));
+        { ShapeType::None, 0, {}, { topMiddle, leftMiddle } }));
 }
 
 void EndToEnd::clickingTheCheckedToolPutsItDown()
 {
-    QVERIFY(clickAction(twin->tool(2)));
-    QVERIFY(expectScreen(QStringLiteral("rounded rectangle chosen"), { 2, 7, {}, {} }));
-    QVERIFY(clickAction(twin->tool(2)));
+    QVERIFY(clickAction(twin->tool(ShapeType::RoundedRect)));
+    QVERIFY(expectScreen(
+        QStringLiteral("rounded rectangle chosen"), { ShapeType::RoundedRect, 7, {}, {} }));
+    QVERIFY(clickAction(twin->tool(ShapeType::RoundedRect)));
     QVERIFY(drag({ 100, 100 }, { 200, 200 }, 1, 2));
     QVERIFY(expectScreen(QStringLiteral("rounded rectangle put down"),
-        { -1, 0, {}, { { 150, 100 }, { 100, 150 } } }));
+        { ShapeType::None, 0, {}, { { 150, 100 }, { 100, 150 } } }));
 }
 
 void EndToEnd::closesCleanly()

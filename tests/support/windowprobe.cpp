@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 QString PropertyPairs::label(int pair)
 {
     static const char *const labels[count] = { " 画笔颜色:", " 画笔粗细:", " 画笔样式:",
@@ -33,12 +35,52 @@ QWidget *WindowProbe::button(QAction *action) const
     return toolBar()->widgetForAction(action);
 }
 
-int WindowProbe::checkedTool() const
+QAction *WindowProbe::action(const QString &text) const
 {
-    int checked = -1;
-    for (int i = 0; i < 5; ++i) {
-        if (tool(i)->isChecked())
-            checked = checked == -1 ? i : -2;
+    for (QAction *candidate : actions()) {
+        if (candidate->text().remove(QLatin1Char('&')) == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QString WindowProbe::toolText(ShapeType shape)
+{
+    switch (shape) {
+    case ShapeType::Line:
+        return QStringLiteral("直线、点");
+    case ShapeType::Rect:
+        return QStringLiteral("矩形");
+    case ShapeType::RoundedRect:
+        return QStringLiteral("圆角矩形、圆、弧对边矩形");
+    case ShapeType::Ellipse:
+        return QStringLiteral("圆形");
+    case ShapeType::Point:
+        return QStringLiteral("点、自由画");
+    case ShapeType::None:
+        break;
+    }
+    return QString();
+}
+
+QString WindowProbe::debugLine(ShapeType tool)
+{
+    const auto place = std::find(tools.begin(), tools.end(), tool);
+    return QStringLiteral("图形索引: %1").arg(place - tools.begin());
+}
+
+char *toString(ShapeType shape)
+{
+    const QString text = WindowProbe::toolText(shape);
+    return qstrdup(text.isEmpty() ? "no shape" : text.toUtf8().constData());
+}
+
+QList<ShapeType> WindowProbe::checkedTools() const
+{
+    QList<ShapeType> checked;
+    for (ShapeType shape : tools) {
+        if (tool(shape)->isChecked())
+            checked << shape;
     }
     return checked;
 }
@@ -112,18 +154,29 @@ bool WindowProbe::choose(int pair, int index) const
     return target;
 }
 
+bool WindowProbe::choose(int pair, const QString &item) const
+{
+    QComboBox *target = combo(pair);
+    const int index = target ? itemIndex(target, item) : -1;
+    if (index >= 0)
+        choose(target, index);
+    return index >= 0;
+}
+
 void WindowProbe::choose(QComboBox *box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
 }
 
-// A swatch is named for screen readers by its colour's name and value.
-int WindowProbe::swatchIndex(const QComboBox *box, const QString &colourName)
+// A swatch shows no text; it is named for screen readers by its colour's
+// name and value.
+int WindowProbe::itemIndex(const QComboBox *box, const QString &item)
 {
-    const QString prefix = colourName + QLatin1Char(' ');
+    const QString swatch = item + QLatin1Char(' ');
     for (int index = 0; index < box->count(); ++index) {
-        if (box->itemData(index, Qt::AccessibleTextRole).toString().startsWith(prefix))
+        if (box->itemText(index) == item
+            || box->itemData(index, Qt::AccessibleTextRole).toString().startsWith(swatch))
             return index;
     }
     return -1;

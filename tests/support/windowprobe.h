@@ -1,6 +1,7 @@
 #ifndef MIRVALE_WINDOWPROBE_H
 #define MIRVALE_WINDOWPROBE_H
 
+#include "drawwidget.h"
 #include "mainwindow.h"
 #include "propertypairs.h"
 
@@ -9,7 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
-class DrawWidget;
+#include <array>
+
 class QAction;
 class QComboBox;
 class QSpinBox;
@@ -31,13 +33,25 @@ struct WindowProbe
     QToolBar *toolBar() const { return toolBar("mainToolBar"); }
     QToolBar *propertyBar() const { return toolBar("mainToolBar1"); }
     QList<QAction *> actions() const;
-    QAction *tool(int index) const { return actions().at(index); }
-    QAction *undo() const { return actions().at(6); }
-    QAction *clear() const { return actions().at(7); }
+    // The left tool bar's action that shows the text, or null.
+    QAction *action(const QString &text) const;
+    // The tool that draws the shape.
+    QAction *tool(ShapeType shape) const { return action(toolText(shape)); }
+    QAction *undo() const { return action(QStringLiteral("撤消")); }
+    QAction *clear() const { return action(QStringLiteral("清空")); }
     // The button a user clicks for an action of the left tool bar.
     QWidget *button(QAction *action) const;
-    // The checked tool's index, or -1 while none is; -2 if more than one is.
-    int checkedTool() const;
+    // The shapes of the checked tools: none, or one.
+    QList<ShapeType> checkedTools() const;
+
+    // The tools by the shape each draws, in the order of their buttons and keys.
+    static constexpr std::array<ShapeType, 5> tools { ShapeType::Line, ShapeType::Rect,
+        ShapeType::RoundedRect, ShapeType::Ellipse, ShapeType::Point };
+    // The text a user reads on a tool.
+    static QString toolText(ShapeType shape);
+    // The line the program writes when the tool is chosen, which numbers the
+    // tools in their order from 0.
+    static QString debugLine(ShapeType tool);
     QString message() const;
 
     QList<QWidget *> propertyWidgets() const;
@@ -50,14 +64,21 @@ struct WindowProbe
     // A choice in a combo box, as the box itself reports a user's choice;
     // false when the pair's box is not shown.
     [[nodiscard]] bool choose(int pair, int index) const;
+    // The same by the item's text, or a swatch by its colour's name; false
+    // also when the box has no such item.
+    [[nodiscard]] bool choose(int pair, const QString &item) const;
     static void choose(QComboBox *box, int index);
-    // The index of the swatch of a colour by its name ("blue"), or -1.
-    static int swatchIndex(const QComboBox *box, const QString &colourName);
+    // The index of an item by its text, or of a swatch by the name of its
+    // colour ("blue"); -1 if the box has neither.
+    static int itemIndex(const QComboBox *box, const QString &item);
     // A left-button drag through the points of path, from its first to its last.
     void drag(const QVector<QPoint> &path) const;
     void drag(QPoint from, QPoint to) const { drag({ from, (from + to) / 2, to }); }
 
     MainWindow window;
 };
+
+// How QCOMPARE names a shape: by its tool's text.
+char *toString(ShapeType shape);
 
 #endif
