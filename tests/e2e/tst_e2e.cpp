@@ -554,8 +554,6 @@ void EndToEnd::closesCleanly()
 {
     QVERIFY(closeWindow());
     QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
 
     // The program's only output is one debug line per tool selection, beside
     // the Wayland protocol log, whose lines begin with a time in brackets.
@@ -565,6 +563,11 @@ void EndToEnd::closesCleanly()
     QStringList output, protocolLog;
     for (const QString &line : lines)
         (protocol.match(line).hasMatch() ? protocolLog : output) << line;
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0,
+        qPrintable(QStringLiteral("exit status %1, output:\n%2")
+                       .arg(program.exitCode())
+                       .arg(output.join(QLatin1Char('\n')))));
     QStringList expected = { "图形索引: 1", "图形索引: 3", "图形索引: 4", "图形索引: 0" };
     if (wayland)
         expected << "图形索引: 1";
