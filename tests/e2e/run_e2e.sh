@@ -21,6 +21,11 @@ if [ "${1:-}" = --in-session ]; then
             [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
             sleep 0.1
         done
+        if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
+            echo "weston did not start:" >&2
+            cat "$XDG_RUNTIME_DIR/weston.log" >&2
+            exit 1
+        fi
         export WAYLAND_DISPLAY=$socket
     fi
     QT_QPA_PLATFORM=xcb MIRVALE_PROGRAM=$program MIRVALE_PROGRAM_PLATFORM=$platform "$driver"

@@ -18,15 +18,14 @@
 using namespace PropertyPairs;
 
 // Drives the real program in a real X server with real pointer and key
-// input, and judges it by screenshots. The program runs as an X client, or
-// as a native Wayland client of a compositor that shows its output as a
-// window in the same X server, so that the same input and screenshots reach
-// it there. Where things are on the screen comes
-// from a twin window built from the same code in this process and never
-// shown: the same style, fonts and screen give it the same layout, and with
-// the same choices made in it, its tool bars and status bar must look the
-// same as the real ones. Every step is one user action, mirrored on the twin,
-// and one look at the screen.
+// input, and judges it by screenshots. The program runs as an X client, or as
+// a native Wayland client of a compositor that shows its output as a window
+// in the same X server, so that the same input and screenshots reach it.
+// Where things are on the screen comes from a twin window built from the
+// same code in this process and never shown: the same style, fonts and
+// screen give it the same layout, and with the same choices made in it, its
+// tool bars and status bar must look the same as the real ones. Every step
+// is one user action, mirrored on the twin, and one look at the screen.
 class EndToEnd : public QObject
 {
     Q_OBJECT
