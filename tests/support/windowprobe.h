@@ -52,6 +52,7 @@ struct WindowProbe
     // The line the program writes when the tool is chosen, which numbers the
     // tools in their order from 0.
     static QString debugLine(ShapeType tool);
+
     QString message() const;
 
     QList<QWidget *> propertyWidgets() const;
