@@ -71,13 +71,31 @@ MainWindow::MainWindow(QWidget *parent)
 
     const auto tools = toolActions();
     for (int tool = 0; tool < int(tools.size()); ++tool) {
-        ui->mainToolBar->addAction(tools[tool]);
-        tools[tool]->setCheckable(true);
+        QAction *action = tools[tool];
+        ui->mainToolBar->addAction(action);
+        action->setCheckable(true);
         // Keys 1 to 5 choose the tools in their order on the tool bar.
         const QString key = QString::number(tool + 1);
-        tools[tool]->setShortcut(QKeySequence(key));
-        tools[tool]->setToolTip(
-            QStringLiteral("%1 (%2)").arg(tools[tool]->text().remove(QLatin1Char('&')), key));
+        action->setShortcut(QKeySequence(key));
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(action->text().remove(QLatin1Char('&')), key));
+        connect(action, &QAction::triggered, action, [this, tool](bool checked) {
+            if (checked)
+                selectTool(tool);
+            else
+                resetTools();
+        });
+        // A screen reader or an automation tool toggles a tool's button
+        // through the accessibility interface, which checks the button (on
+        // Qt 6 the action too) but triggers nothing. Once the toggle has
+        // settled, a button that disagrees with the armed tool is taken as a
+        // click on it.
+        auto *button = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(action));
+        connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
+            QMetaObject::invokeMethod(
+                button, [this, button, tool] { settleToggledTool(button, tool); },
+                Qt::QueuedConnection);
+        });
     }
     ui->mainToolBar->setWindowTitle(QStringLiteral("绘图工具"));
     ui->mainToolBar1->setWindowTitle(QStringLiteral("画笔与画刷"));
@@ -89,26 +107,6 @@ MainWindow::MainWindow(QWidget *parent)
     ui->mainToolBar->addSeparator();
     ui->mainToolBar->addAction(undoAction);
     ui->mainToolBar->addAction(clearAction);
-
-    // A screen reader or an automation tool toggles a tool's button through
-    // the accessibility interface, which checks the button (on Qt 6 the
-    // action too) but triggers nothing. Once the toggle has settled, a button
-    // that disagrees with the armed tool is taken as a click on it.
-    for (int tool = 0; tool < int(tools.size()); ++tool) {
-        connect(tools[tool], &QAction::triggered, tools[tool], [this, tool](bool checked) {
-            if (checked)
-                selectTool(tool);
-            else
-                resetTools();
-        });
-        auto *button
-            = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(tools[tool]));
-        connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
-            QMetaObject::invokeMethod(
-                button, [this, button, tool] { settleToggledTool(button, tool); },
-                Qt::QueuedConnection);
-        });
-    }
     connect(undoAction, &QAction::triggered, undoAction, [this] { undo(); });
     connect(clearAction, &QAction::triggered, clearAction, [this] { clear(); });
 
