@@ -4,6 +4,7 @@
 #include "drawwidget.h"
 #include "harness.h"
 #include "paintcounter.h"
+#include "windowprobe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,12 +80,11 @@ void Cases::run(const QString &group)
 
 QAction *Cases::action(const QString &text) const
 {
-    for (QAction *candidate :
-        window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()) {
-        if (candidate->text().remove(QLatin1Char('&')) == text)
-            return candidate;
-    }
-    qFatal("no action %s on the tool bar", qPrintable(text));
+    QAction *found
+        = WindowProbe::action(window.findChild<QToolBar *>(QStringLiteral("mainToolBar")), text);
+    if (!found)
+        qFatal("no action %s on the tool bar", qPrintable(text));
+    return found;
 }
 
 void Cases::paint()

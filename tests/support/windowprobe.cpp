@@ -35,9 +35,9 @@ QWidget *WindowProbe::button(QAction *action) const
     return toolBar()->widgetForAction(action);
 }
 
-QAction *WindowProbe::action(const QString &text) const
+QAction *WindowProbe::action(const QToolBar *bar, const QString &text)
 {
-    for (QAction *candidate : actions()) {
+    for (QAction *candidate : bar->actions()) {
         if (candidate->text().remove(QLatin1Char('&')) == text)
             return candidate;
     }

@@ -34,7 +34,9 @@ struct WindowProbe
     QToolBar *propertyBar() const { return toolBar("mainToolBar1"); }
     QList<QAction *> actions() const;
     // The left tool bar's action that shows the text, or null.
-    QAction *action(const QString &text) const;
+    QAction *action(const QString &text) const { return action(toolBar(), text); }
+    // A tool bar's action that shows the text (its mnemonic marks aside), or null.
+    static QAction *action(const QToolBar *bar, const QString &text);
     // The tool that draws the shape.
     QAction *tool(ShapeType shape) const { return action(toolText(shape)); }
     QAction *undo() const { return action(QStringLiteral("撤消")); }
