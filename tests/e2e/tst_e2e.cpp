@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -186,27 +187,47 @@ bool EndToEnd::pickSwatch(int pair, const QString &colourName)
     return settle(label(pair) + QStringLiteral(" picked"));
 }
 
-// Compares a widget of the twin with the same place on the screen; a focus
-// frame or a hover highlight may differ, a missing or extra control may not.
-QString EndToEnd::looksLikeTwin(const QImage &shot, QWidget *twinWidget) const
+namespace {
+
+QImage grabOf(QWidget *twinWidget)
 {
-    const QImage expected = twinWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint origin = onScreen(twinWidget, QPoint(0, 0));
-    int differing = 0;
+    return twinWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the picture that differ from the screen at origin. A focus
+// frame or a hover highlight may differ, a missing or extra control may not:
+// up to one in fifty is allowed.
+int differing(const QImage &shot, const QImage &expected, QPoint origin)
+{
+    int count = 0;
     for (int row = 0; row < expected.height(); ++row) {
         for (int column = 0; column < expected.width(); ++column) {
             const QColor actual = TestSupport::pixelAt(shot, origin + QPoint(column, row));
             if (!TestSupport::isNear(actual, expected.pixelColor(column, row), 40))
-                ++differing;
+                ++count;
         }
     }
-    const int allowed = expected.width() * expected.height() / 50;
-    if (differing > allowed)
+    return count;
+}
+
+bool alike(const QImage &shot, const QImage &expected, QPoint origin)
+{
+    return differing(shot, expected, origin) <= expected.width() * expected.height() / 50;
+}
+
+} // namespace
+
+// Compares a widget of the twin with the same place on the screen.
+QString EndToEnd::looksLikeTwin(const QImage &shot, QWidget *twinWidget) const
+{
+    const QImage expected = grabOf(twinWidget);
+    const QPoint origin = onScreen(twinWidget, QPoint(0, 0));
+    if (!alike(shot, expected, origin))
         return QStringLiteral("%1 differs from the twin in %2 of %3 pixels")
             .arg(twinWidget->objectName().isEmpty()
                     ? QLatin1String(twinWidget->metaObject()->className())
                     : twinWidget->objectName())
-            .arg(differing)
+            .arg(differing(shot, expected, origin))
             .arg(expected.width() * expected.height());
     return QString();
 }
@@ -295,10 +316,6 @@ const QPoint strokeFrom(80, 320), strokeTo(380, 320);
 const QPoint lineFrom(100, 420), lineTo(500, 420);
 const QPoint lineMiddle = (lineFrom + lineTo) / 2;
 
-} // namespace
-
-namespace {
-
 // The smallest rectangle holding every pixel in which the two pictures differ.
 QRect changedArea(const QImage &before, const QImage &after)
 {
@@ -335,14 +352,21 @@ bool EndToEnd::findWindowOnX11()
 bool EndToEnd::findWindowOnWayland(const QImage &desktop)
 {
     const QSize size = twin->window.size();
+    QWidget *landmarks[] = { twin->toolBar(), twin->window.statusBar() };
+    QVector<QPair<QImage, QPoint>> expected;
+    for (QWidget *landmark : landmarks)
+        expected.append({ grabOf(landmark), landmark->mapTo(&twin->window, QPoint(0, 0)) });
     return x.waitFor(QStringLiteral("window shown"), [&](const QImage &shot) {
         frame = changedArea(desktop, shot);
         for (int top = 0; top <= frame.height() - size.height(); ++top) {
             for (int left = 0; left <= frame.width() - size.width(); ++left) {
-                windowOrigin = frame.topLeft() + QPoint(left, top);
-                if (looksLikeTwin(shot, twin->toolBar()).isEmpty()
-                    && looksLikeTwin(shot, twin->window.statusBar()).isEmpty())
+                const QPoint origin = frame.topLeft() + QPoint(left, top);
+                if (std::all_of(expected.cbegin(), expected.cend(), [&](const auto &landmark) {
+                        return alike(shot, landmark.first, origin + landmark.second);
+                    })) {
+                    windowOrigin = origin;
                     return QString();
+                }
             }
         }
         return QStringLiteral("nothing on the screen looks like the window");
