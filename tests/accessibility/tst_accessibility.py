@@ -78,6 +78,7 @@ class Program:
     def __init__(self, path):
         self.process = subprocess.Popen([path], stderr=subprocess.PIPE)
         self.desktop = pyatspi.Registry.getDesktop(0)
+        self.app = None
         self.app = self.wait_for(self.find_app, "the program on the accessibility bus")
 
     def find_app(self):
@@ -95,7 +96,7 @@ class Program:
             if self.process.poll() is not None:
                 raise Failure(f"the program ended with {self.process.returncode} "
                               f"while waiting for {what}")
-            if getattr(self, "app", None) is not None:
+            if self.app is not None:
                 self.app.clear_cache()
             last = read()
             if last:
