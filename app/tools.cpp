@@ -98,17 +98,18 @@ void MainWindow::resetTools()
 void MainWindow::undo()
 {
     resetTools();
-    QList<Shape> &shapes = ui->widget->shapes;
+    DrawWidget *canvas = ui->widget;
+    const QList<Shape> &shapes = canvas->shapes;
     // The list keeps no stroke boundaries, so trailing points go back in runs
-    // of at most ten, never together with the shape before them.
+    // of at most ten, never together with the shape before them. The canvas
+    // repaints where each entry it takes back showed.
     if (!shapes.isEmpty() && shapes.constLast().type != ShapeType::Point) {
-        shapes.removeLast();
+        canvas->removeLastShape();
     } else {
         for (int left = 10;
              left > 0 && !shapes.isEmpty() && shapes.constLast().type == ShapeType::Point; --left)
-            shapes.removeLast();
+            canvas->removeLastShape();
     }
-    ui->widget->update();
 }
 
 void MainWindow::clear()

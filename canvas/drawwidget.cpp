@@ -10,17 +10,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// QRect::intersects, inline: a partial repaint asks it of every entry.
-bool apart(const QRect &a, const QRect &b)
-{
-    return a.right() < b.left() || a.left() > b.right() || a.bottom() < b.top()
-        || a.top() > b.bottom();
-}
-
-} // namespace
-
 DrawWidget::DrawWidget(QWidget *parent)
     : QWidget(parent)
 {
@@ -36,9 +25,28 @@ DrawWidget::~DrawWidget() = default;
 void DrawWidget::clearShapes()
 {
     shapes = QList<Shape>();
+    index.clear();
     current.type = ShapeType::None;
     unsetCursor();
     update();
+}
+
+void DrawWidget::removeLastShape()
+{
+    if (shapes.isEmpty())
+        return;
+    index.catchUp(shapes, size());
+    const QRect area = paintedArea(shapes.constLast());
+    index.removingLast(shapes);
+    shapes.removeLast();
+    update(area);
+}
+
+void DrawWidget::appendCurrent()
+{
+    index.catchUp(shapes, size());
+    shapes.append(current);
+    index.appended(shapes);
 }
 
 void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
@@ -120,6 +128,13 @@ QRect DrawWidget::paintedArea(const Shape &shape)
     return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
 
+void DrawWidget::paintShape(QPainter &painter, const Shape &shape)
+{
+    painter.setPen(shape.pen);
+    painter.setBrush(shape.brush);
+    drawShape(painter, shape);
+}
+
 bool DrawWidget::previewShown() const
 {
     return current.type != ShapeType::None && current.hasBothPoints();
@@ -132,28 +147,25 @@ QRect DrawWidget::previewArea() const
 
 void DrawWidget::paintEvent(QPaintEvent *event)
 {
-    // Qt clips the painter to the repainted region. In a partial repaint an
-    // entry that cannot reach into it is left out rather than handed to the
-    // painter, so that the repaint after a mouse event costs little however
-    // long the drawing is; a whole repaint draws every entry without asking.
+    // Qt clips the painter to the repainted region. A partial repaint draws
+    // only the entries that the index finds reaching into it, so that the
+    // repaint after a mouse event costs what lies under it however long the
+    // drawing is; a whole repaint draws every entry without asking.
     const QRect area = event->rect();
     const bool partial = !area.contains(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const Shape &shape : std::as_const(shapes)) {
-        if (partial && apart(paintedArea(shape), area))
-            continue;
-        painter.setPen(shape.pen);
-        painter.setBrush(shape.brush);
-        drawShape(painter, shape);
+    if (partial) {
+        for (int entry : index.entriesReaching(shapes, size(), event->region()))
+            paintShape(painter, shapes.at(entry));
+    } else {
+        for (const Shape &shape : std::as_const(shapes))
+            paintShape(painter, shape);
     }
-    if (previewShown()) {
-        painter.setPen(current.pen);
-        painter.setBrush(current.brush);
-        drawShape(painter, current);
-    }
+    if (previewShown())
+        paintShape(painter, current);
 }
 
 void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)
@@ -180,7 +192,7 @@ void DrawWidget::mousePressEvent(QMouseEvent *event)
     if (current.type == ShapeType::Point) {
         current.x2 = current.x1;
         current.y2 = current.y1;
-        shapes.append(current);
+        appendCurrent();
         repaintAfterMouse(previewBefore, paintedArea(current));
     } else if (previewShown() || previewBefore.isNull()) {
         previewToClear |= previewBefore;
@@ -202,7 +214,7 @@ void DrawWidget::mouseMoveEvent(QMouseEvent *event)
     current.y2 = event->pos().y();
     QRect appended;
     if (current.type == ShapeType::Point) {
-        shapes.append(current);
+        appendCurrent();
         appended = paintedArea(current);
     }
     repaintAfterMouse(previewBefore, appended);
@@ -215,7 +227,7 @@ void DrawWidget::mouseReleaseEvent(QMouseEvent *event)
     const QRect previewBefore = previewArea();
     current.x2 = event->pos().x();
     current.y2 = event->pos().y();
-    shapes.append(current);
+    appendCurrent();
     const QRect appended = paintedArea(current);
     // The finished shape now lives in the list; with its second point unset
     // it is not painted again on top of it with whatever pen and tool come

@@ -1,6 +1,8 @@
 #ifndef MIRVALE_DRAWWIDGET_H
 #define MIRVALE_DRAWWIDGET_H
 
+#include "shapeindex.h"
+
 #include <QBrush>
 #include <QList>
 #include <QPen>
@@ -42,6 +44,8 @@ public:
     ~DrawWidget() override;
 
     void clearShapes();
+    // Takes back the last entry and repaints where it showed.
+    void removeLastShape();
     // Drops the shape being drawn and takes its preview off the screen.
     void abandonDrag();
 
@@ -65,6 +69,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static void paintShape(QPainter &painter, const Shape &shape);
+    // Appends a copy of the shape being drawn.
+    void appendCurrent();
     bool previewShown() const;
     // Where the shape being drawn shows now, or an empty rectangle.
     QRect previewArea() const;
@@ -76,6 +83,8 @@ private:
     // Where the preview may still show, on screen or in a whole repaint, until
     // the next repaint a mouse event asks for.
     QRect previewToClear;
+    // Where the entries of shapes lie, for the partial repaints.
+    ShapeIndex index;
 };
 
 #endif
