@@ -19,21 +19,44 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <cmath>
 #include <malloc.h>
 
 namespace {
 
+void sendMouse(
+    QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
 // A move with the left button held, as during a free-hand stroke.
 void sendMove(QWidget *target, QPoint at)
 {
-    QMouseEvent event(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-        Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
+    sendMouse(target, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
 }
 
 QString ratioText(double ratio)
 {
     return QString::number(ratio, 'f', 3);
+}
+
+// A hand's free-hand stroke from a point: steps of 3 to 20 px that turn as
+// they go, turned back at the edges of a box reach px around the start.
+std::function<QPoint(int)> stroke(QPoint from, int reach)
+{
+    return [from, reach, at = from](int step) mutable {
+        const int length = 3 + step * 7 % 18;
+        const double angle = step * 2.4;
+        QPoint by(qRound(length * std::cos(angle)), qRound(length * std::sin(angle)));
+        if (std::abs(at.x() + by.x() - from.x()) > reach)
+            by.rx() = -by.x();
+        if (std::abs(at.y() + by.y() - from.y()) > reach)
+            by.ry() = -by.y();
+        at += by;
+        return at;
+    };
 }
 
 } // namespace
@@ -203,23 +226,79 @@ void Cases::repaints()
 
     // A stroke's dot lands among the others, the canvas full of them.
     const DrawingKind points = byName("points 5 px");
+    const QPoint centre(area.width() / 2, area.height() / 2);
     const QList<int> counts
         = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 100000, 1000000 };
     for (int count : counts) {
         canvas->shapes = makeDrawing(points, count, area);
-        arm(points.shape, QPoint(area.width() / 2, area.height() / 2));
+        arm(points.shape, centre);
         const auto times = moveAgainstWholeRepaint(options.smoke ? 1
-                : count >= 1000000                               ? 5
+                : count >= 1000000                               ? 7
                                                                  : 15,
-            [area](int step) {
-                return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
-            });
-        const bool judged = count >= 100000;
+            stroke(centre, 80));
+        const std::optional<Target> target = count >= 1000000 ? Target::atMost(0.0075)
+            : count >= 100000                                 ? Target::atMost(0.01)
+                                                              : std::optional<Target>();
         report.add({ QStringLiteral("one free-hand move and its repaint, %1 points 5 px vs the "
                                     "whole repaint")
                          .arg(count),
+            ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio, target });
+    }
+
+    // The same stroke in a corner that no entry reaches within 100 px, over a
+    // million points elsewhere and, in a second window, over none.
+    {
+        const int count = options.smoke ? 100 : 1000000;
+        canvas->shapes = makeDrawing(points, count, area - QSize(300, 300));
+        const QPoint corner(area.width() - 60, area.height() - 60);
+        arm(points.shape, corner);
+        MainWindow bare;
+        bare.show();
+        auto *empty = bare.findChild<DrawWidget *>(QStringLiteral("widget"));
+        empty->current = canvas->current;
+        QApplication::processEvents();
+        const auto over = [](DrawWidget *target, std::function<QPoint(int)> path) {
+            return [target, path, step = 0]() mutable {
+                sendMove(target, path(step++));
+                QApplication::processEvents();
+            };
+        };
+        const auto times = interleaved(options.smoke ? 1 : 31, over(canvas, stroke(corner, 40)),
+            over(empty, stroke(corner, 40)));
+        report.add({ QStringLiteral("one free-hand move and its repaint in an empty corner, %1 "
+                                    "points elsewhere vs none")
+                         .arg(count),
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
-            judged ? std::optional(Target::atMost(0.1)) : std::nullopt });
+            Target::atMost(2) });
+    }
+
+    // Undo takes back a rectangle drawn over the points and repaints where it was.
+    {
+        const int count = options.smoke ? 100 : 100000;
+        QAction *undo = action(QStringLiteral("撤消"));
+        canvas->shapes = makeDrawing(points, count, area);
+        std::vector<double> undos, wholes;
+        for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
+            arm(byName("rectangles").shape, centre);
+            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+            sendMove(canvas, centre + QPoint(20, 15));
+            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
+                Qt::NoButton);
+            QApplication::processEvents();
+            undos.push_back(double(nanoseconds([undo] {
+                undo->trigger();
+                QApplication::processEvents();
+            })));
+            wholes.push_back(double(nanoseconds([this] {
+                canvas->update();
+                QApplication::processEvents();
+            })));
+        }
+        const double ratio = pairedRatio(undos, wholes);
+        report.add({ QStringLiteral("undo of one rectangle and its repaint, %1 points 5 px vs the "
+                                    "whole repaint")
+                         .arg(count),
+            ms(median(undos)), ms(median(wholes)), ratioText(ratio), ratio, Target::atMost(0.02) });
     }
 
     // A rectangle's preview follows the pointer over a mixed drawing.
@@ -228,9 +307,7 @@ void Cases::repaints()
     Shape rect = mixedKind().shape;
     rect.type = ShapeType::Rect;
     arm(rect, QPoint(area.width() / 3, area.height() / 3));
-    const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, [area](int step) {
-        return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
-    });
+    const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, stroke(centre, 80));
     report.add({ QStringLiteral("one rectangle-preview move and its repaint, %1 mixed vs the "
                                 "whole repaint")
                      .arg(mixed),
@@ -255,8 +332,11 @@ void Cases::memory()
         const struct mallinfo2 info = mallinfo2();
         return info.uordblks + info.hblkhd;
     };
+    // The canvas files each shape in its index as it comes, so the index is
+    // counted too.
     const auto perShape = [&](bool changePen) {
-        hidden.shapes = QList<Shape>();
+        hidden.clearShapes();
+        hidden.current.type = ShapeType::Point;
         malloc_trim(0);
         const size_t before = heapInUse();
         for (int i = 0; i < count; ++i) {
@@ -270,12 +350,13 @@ void Cases::memory()
     const auto bytes
         = [](double b) -> QString { return QString::number(b, 'f', 1) + QStringLiteral(" B"); };
     const double shared = perShape(false);
-    report.add({ QStringLiteral("heap per shape at %1 shapes, shared pen").arg(count),
-        bytes(shared), QString(), QString(), shared, Target::atMost(80, QStringLiteral("B")) });
+    report.add({ QStringLiteral("heap per shape at %1 shapes, shared pen, index built").arg(count),
+        bytes(shared), QString(), QString(), shared, Target::atMost(90, QStringLiteral("B")) });
     const double own = perShape(true);
-    report.add({ QStringLiteral("heap per shape at %1 shapes, pen changed every shape").arg(count),
+    report.add({ QStringLiteral("heap per shape at %1 shapes, pen changed every shape, index built")
+                     .arg(count),
         bytes(own), QString(), QString(), own, std::nullopt });
-    hidden.shapes = QList<Shape>();
+    hidden.clearShapes();
 }
 
 void Cases::toolSwitch()
@@ -308,6 +389,9 @@ void Cases::undoAndClear()
         canvas->shapes.reserve(entries);
         for (int i = 0; i < entries; ++i)
             canvas->shapes.append(rect);
+        // The index catches up with the list at the next partial repaint,
+        // here away from the rectangles and before anything is timed.
+        canvas->update(QRect(canvas->width() - 1, canvas->height() - 1, 1, 1));
         QApplication::processEvents();
     };
     std::vector<double> undoSmall, undoLarge, clearSmall, clearLarge;
