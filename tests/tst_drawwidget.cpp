@@ -114,6 +114,7 @@ private slots:
     void aBurstOfMovesCostsOnePaint();
     void mouseEventsRepaintWhatTheyChange_data();
     void mouseEventsRepaintWhatTheyChange();
+    void partialRepaintsFollowEveryChange();
 
 private:
     QImage paint(DrawWidget &canvas);
@@ -642,6 +643,148 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
                 }
             }
         }
+    }
+}
+
+// The canvas finds the entries a partial repaint needs through an index that
+// must follow every change made to the list: the appends of each mouse rule,
+// undo of shapes and of runs of points, clear, appends after each of these, a
+// resize, and changes made to the list directly. After each, every change is
+// repainted, and repaints of areas all over the canvas, across the borders of
+// the index's cells, equal the whole drawing clipped alike.
+void TestDrawWidget::partialRepaintsFollowEveryChange()
+{
+    DrawWidget canvas;
+    canvas.resize(600, 420);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    RepaintWatch watch(&canvas);
+
+    int checks = 0;
+    const auto holds = [&](const QString &step, bool promised = true, bool press = false) {
+        QString problem = watch.check(promised, press);
+        QVector<QRegion> probes;
+        // Squares all over the canvas as one region, shifted at every step.
+        QRegion squares;
+        const int shift = checks++ * 7 % 23;
+        for (int y = shift; y + 9 < canvas.height(); y += 23) {
+            for (int x = shift; x + 9 < canvas.width(); x += 23)
+                squares += QRect(x, y, 9, 9);
+        }
+        probes << squares << QRect(20, 20, 400, 300) << QRect(0, 200, canvas.width(), 3);
+        // Small areas at and across the borders of the cells and quarters.
+        for (int at : { 0, 15, 16, 31, 32, 127, 128, 255, 256, 257 }) {
+            probes << QRect(at - 1, at - 1, 3, 3) << QRect(at, 100, 1, 1)
+                   << QRect(canvas.width() - 1 - at, canvas.height() - 1 - at, 2, 2);
+        }
+        for (const QRegion &probe : std::as_const(probes)) {
+            if (problem.isEmpty())
+                problem = watch.checkRegion(probe);
+        }
+        return problem.isEmpty() ? QString() : step + QStringLiteral(": ") + problem;
+    };
+    const auto mouse = [&](QEvent::Type type, QPoint at) {
+        const bool release = type == QEvent::MouseButtonRelease;
+        sendMouse(&canvas, type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            release ? Qt::NoButton : Qt::LeftButton);
+        return holds(QStringLiteral("%1 at (%2, %3) with %4 entries")
+                         .arg(int(type))
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(canvas.shapes.size()),
+            true, type == QEvent::MouseButtonPress);
+    };
+    const auto drag = [&](ShapeType type, const QPen &pen, const QVector<QPoint> &path) {
+        canvas.current.type = type;
+        canvas.current.pen = pen;
+        canvas.current.brush = QBrush(QColor(200, 120, 20, 160));
+        QString problem = mouse(QEvent::MouseButtonPress, path.constFirst());
+        for (int i = 1; problem.isEmpty() && i < path.size() - 1; ++i)
+            problem = mouse(QEvent::MouseMove, path.at(i));
+        return problem.isEmpty() ? mouse(QEvent::MouseButtonRelease, path.constLast()) : problem;
+    };
+    const auto undo = [&](int entries) {
+        for (int i = 0; i < entries; ++i)
+            canvas.removeLastShape();
+        return holds(
+            QStringLiteral("undo of %1 with %2 left").arg(entries).arg(canvas.shapes.size()));
+    };
+    const QVector<QPoint> stroke = { { 40, 40 }, { 30, 31 }, { 33, 33 }, { 64, 64 }, { 250, 260 },
+        { 257, 255 }, { -20, 100 }, { 610, 300 }, { 300, 430 }, { 128, 127 }, { 128, 127 } };
+    const QPen wide(QColor(20, 40, 200, 200), 5);
+
+    const std::function<QString()> steps[] = {
+        [&] { return drag(ShapeType::Point, wide, stroke); },
+        [&] { return undo(3); },
+        [&] { return undo(1); },
+        [&] {
+            return drag(
+                ShapeType::Line, QPen(Qt::red, 1), { { 5, 410 }, { 300, 200 }, { 590, 8 } });
+        },
+        [&] {
+            return drag(ShapeType::Rect, QPen(Qt::blue, 2), { { 30, 30 }, { 40, 40 }, { 34, 33 } });
+        },
+        [&] {
+            return drag(ShapeType::RoundedRect, wide, { { 300, 250 }, { 200, 100 }, { 250, 140 } });
+        },
+        [&] {
+            return drag(ShapeType::Ellipse, QPen(Qt::darkGreen, 9), { { 590, 400 }, { 700, 500 } });
+        },
+        [&] {
+            return drag(ShapeType::Point, QPen(Qt::magenta, 40), { { 256, 256 }, { 258, 250 } });
+        },
+        [&] {
+            return drag(ShapeType::Rect, QPen(Qt::black, 3), { { -50, -50 }, { 650, 470 } });
+        },
+        [&] {
+            return drag(ShapeType::Line, QPen(Qt::black, 3), { { -100, -90 }, { -50, -60 } });
+        },
+        [&] { return undo(1); },
+        [&] { return undo(1); },
+        [&] { return undo(1); },
+        [&] { return drag(ShapeType::Point, QPen(Qt::darkCyan, 2), stroke); },
+        [&] {
+            canvas.clearShapes();
+            return holds(QStringLiteral("clear"));
+        },
+        [&] { return drag(ShapeType::Point, wide, stroke); },
+        [&] {
+            return drag(ShapeType::Ellipse, QPen(Qt::red, 3), { { 100, 100 }, { 160, 130 } });
+        },
+        [&] { return undo(1); },
+        [&] {
+            canvas.resize(300, 500);
+            return holds(QStringLiteral("resize"), false);
+        },
+        [&] { return drag(ShapeType::Point, wide, stroke); },
+        [&] { return undo(10); },
+        [&] {
+            return drag(ShapeType::Rect, QPen(Qt::blue, 2), { { 290, 490 }, { 250, 400 } });
+        },
+        // Changes made to the list directly are found at the next repaint.
+        [&] {
+            canvas.shapes.removeLast();
+            canvas.update();
+            return holds(QStringLiteral("a direct removal"), false);
+        },
+        [&] {
+            canvas.shapes.last() = shapeOf(ShapeType::Rect, QLine(10, 300, 60, 350), wide);
+            canvas.update();
+            return holds(QStringLiteral("a direct change of the last entry"), false);
+        },
+        [&] {
+            canvas.shapes.append(shapeOf(ShapeType::Line, QLine(0, 0, 299, 499)));
+            canvas.update();
+            return holds(QStringLiteral("a direct append"), false);
+        },
+        [&] { return drag(ShapeType::Point, wide, stroke); },
+        [&] { return undo(10); },
+    };
+    int number = 0;
+    for (const auto &step : steps) {
+        const QString problem = step();
+        QVERIFY2(
+            problem.isEmpty(), qPrintable(QStringLiteral("step %1, ").arg(++number) + problem));
     }
 }
 

@@ -33,6 +33,8 @@ struct Action
     Qt::MouseButton button = Qt::LeftButton;
 
     bool isMouse() const { return kind >= Press && kind <= DoubleClick; }
+    // Whether the canvas repaints all the action changes on it.
+    bool repaintsChanges() const { return isMouse() || kind == Undo || kind == Clear; }
     bool isPress() const { return kind == Press || kind == DoubleClick; }
 
     QString describe() const
@@ -195,7 +197,7 @@ QString apply(
         model.clear();
         break;
     }
-    return repaints.check(action.isMouse(), action.isPress());
+    return repaints.check(action.repaintsChanges(), action.isPress());
 }
 
 // A session, made up as it goes from the model's state, so that choices go to

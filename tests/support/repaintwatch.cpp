@@ -136,7 +136,20 @@ QString RepaintWatch::changesOutside(
     return QString();
 }
 
-QString RepaintWatch::check(bool mouseEvent, bool press)
+QString RepaintWatch::checkRegion(const QRegion &region)
+{
+    if (region.isEmpty() || repaintOf(region, Partial) == clippedDrawing(region))
+        return QString();
+    return QStringLiteral("the repaint of %1 rectangle(s) within (%2, %3, %4 x %5) differs "
+                          "from the drawing painted through the same clip")
+        .arg(region.rectCount())
+        .arg(region.boundingRect().x())
+        .arg(region.boundingRect().y())
+        .arg(region.boundingRect().width())
+        .arg(region.boundingRect().height());
+}
+
+QString RepaintWatch::check(bool promised, bool press)
 {
     QApplication::processEvents();
     const QRegion region = std::exchange(repainted, QRegion()) & canvas->rect();
@@ -144,23 +157,18 @@ QString RepaintWatch::check(bool mouseEvent, bool press)
     const QImage &whole = wholeRepaint();
     const QImage &before = pictures[LastWhole];
 
-    if (mouseEvent && paintCount > 1)
-        return QStringLiteral("one mouse event gave %1 paints").arg(paintCount);
+    if (promised && paintCount > 1)
+        return QStringLiteral("one step gave %1 paints").arg(paintCount);
 
-    if (!region.isEmpty() && repaintOf(region, Partial) != clippedDrawing(region))
-        return QStringLiteral("the repaint of %1 rectangle(s) within (%2, %3, %4 x %5) differs "
-                              "from the drawing painted through the same clip")
-            .arg(region.rectCount())
-            .arg(region.boundingRect().x())
-            .arg(region.boundingRect().y())
-            .arg(region.boundingRect().width())
-            .arg(region.boundingRect().height());
+    const QString differs = checkRegion(region);
+    if (!differs.isEmpty())
+        return differs;
 
     // A tool bar that grew or shrank moves the canvas, which Qt repaints whole.
     const bool moved = std::exchange(lastGeometry, canvas->geometry()) != canvas->geometry();
-    if (!mouseEvent || moved) {
-        // Only mouse events promise to repaint what they change; the
-        // property handlers, for one, repaint nothing.
+    if (!promised || moved) {
+        // Only mouse events, undo and clear promise to repaint what they
+        // change; the property handlers, for one, repaint nothing.
         pressPending = false;
         pendingFromPress = QRegion();
         return QString();

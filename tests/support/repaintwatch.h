@@ -24,9 +24,13 @@ public:
     explicit RepaintWatch(DrawWidget *canvas);
     ~RepaintWatch() override;
 
-    // Called after every step, with whether a mouse event made it and
-    // whether that was a press; an empty answer means both promises hold.
-    QString check(bool mouseEvent, bool press);
+    // Called after every step, with whether the step promises to repaint
+    // all it changes in one paint (a mouse event, undo, clear) and whether it
+    // was a press; an empty answer means both promises hold.
+    QString check(bool promised, bool press);
+    // Holds the canvas to the second promise for one region, whatever was
+    // repainted; an empty answer means it holds.
+    QString checkRegion(const QRegion &region);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
