@@ -664,12 +664,16 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
     const auto holds = [&](const QString &step, bool promised = true, bool press = false) {
         QString problem = watch.check(promised, press);
         QVector<QRegion> probes;
-        // Squares all over the canvas as one region, shifted at every step.
+        // Squares all over the canvas, one at a time and as one region of
+        // many rectangles, shifted at every step.
         QRegion squares;
         const int shift = checks++ * 7 % 23;
         for (int y = shift; y + 9 < canvas.height(); y += 23) {
-            for (int x = shift; x + 9 < canvas.width(); x += 23)
+            for (int x = shift; x + 9 < canvas.width(); x += 23) {
                 squares += QRect(x, y, 9, 9);
+                if (x % 2 == 0 && y % 2 == 0)
+                    probes << QRect(x, y, 9, 9);
+            }
         }
         probes << squares << QRect(20, 20, 400, 300) << QRect(0, 200, canvas.width(), 3);
         // Small areas at and across the borders of the cells and quarters.
@@ -768,7 +772,8 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
             return holds(QStringLiteral("a direct removal"), false);
         },
         [&] {
-            canvas.shapes.last() = shapeOf(ShapeType::Rect, QLine(10, 300, 60, 350), wide);
+            canvas.shapes.last()
+                = shapeOf(ShapeType::Rect, QLine(10, 300, 80, 370), wide, QBrush(Qt::green));
             canvas.update();
             return holds(QStringLiteral("a direct change of the last entry"), false);
         },
