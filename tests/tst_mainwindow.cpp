@@ -882,7 +882,7 @@ void TestMainWindow::followsTheDesktopBetweenLightAndDark()
     const QPalette dark = TestSupport::darkPalette();
     QApplication::setPalette(dark);
     QApplication::processEvents();
-    QVERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(w.canvas()->shapes.size(), drawing.size());
     const QImage darkCanvas = w.canvas()->grab().toImage();
     QCOMPARE(darkCanvas.pixelColor(5, 5), QColor(Qt::white));
@@ -909,7 +909,7 @@ void TestMainWindow::followsTheDesktopBetweenLightAndDark()
     counter.paints = 0;
     QApplication::setPalette(light);
     QApplication::processEvents();
-    QVERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(w.canvas()->grab().toImage(), lightCanvas);
     QCOMPARE(iconPictures(w), lightIcons);
 }
