@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "drawwidget.h"
+#include "toolbaricon.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,24 @@ const char *const tipTexts[] = {
 
 } // namespace
 
+struct MainWindow::ActionRow
+{
+    QAction *MainWindow::*member;
+    const char *icon;
+    const char *text;
+};
+
+// The seven actions in their order on the tool bar, with their icons and texts.
+const MainWindow::ActionRow MainWindow::actionRows[] = {
+    { &MainWindow::lineAction, ":/png/Line.png", "&直线、点" },
+    { &MainWindow::rectAction, ":/png/Rect.png", "&矩形" },
+    { &MainWindow::roundedRectAction, ":/png/ElRect.png", "&圆角矩形、圆、弧对边矩形" },
+    { &MainWindow::ellipseAction, ":/png/El.png", "&圆形" },
+    { &MainWindow::pointAction, "://png/Point.png", "&点、自由画" },
+    { &MainWindow::undoAction, "://png/Undo.png", "&撤消" },
+    { &MainWindow::clearAction, "://png/clear.png", "&清空" },
+};
+
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
@@ -47,26 +66,11 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 
-    struct ActionRow
-    {
-        QAction *MainWindow::*member;
-        const char *icon;
-        const char *text;
-    };
-    static const ActionRow actionRows[] = {
-        { &MainWindow::lineAction, ":/png/Line.png", "&直线、点" },
-        { &MainWindow::rectAction, ":/png/Rect.png", "&矩形" },
-        { &MainWindow::roundedRectAction, ":/png/ElRect.png", "&圆角矩形、圆、弧对边矩形" },
-        { &MainWindow::ellipseAction, ":/png/El.png", "&圆形" },
-        { &MainWindow::pointAction, "://png/Point.png", "&点、自由画" },
-        { &MainWindow::undoAction, "://png/Undo.png", "&撤消" },
-        { &MainWindow::clearAction, "://png/clear.png", "&清空" },
-    };
     // Parentless on purpose: the actions belong to the window, not to the
     // tool bar, and the destructor deletes them.
     for (const ActionRow &row : actionRows)
-        this->*row.member
-            = new QAction(QIcon(QString::fromLatin1(row.icon)), QString::fromUtf8(row.text));
+        this->*row.member = new QAction(QString::fromUtf8(row.text));
+    setActionIcons();
     undoAction->setShortcut(QKeySequence::Undo);
 
     const auto tools = toolActions();
@@ -123,6 +127,20 @@ MainWindow::~MainWindow()
     delete pointAction;
     delete undoAction;
     delete clearAction;
+}
+
+void MainWindow::setActionIcons()
+{
+    for (const ActionRow &row : actionRows)
+        (this->*row.member)->setIcon(toolBarIcon(QString::fromLatin1(row.icon), palette()));
+}
+
+// A desktop can switch between light and dark while the program runs.
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        setActionIcons();
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::showTip(int tip)

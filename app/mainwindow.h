@@ -37,7 +37,12 @@ public:
     // an invalid colour for an item without one.
     static QColor swatchColor(const QComboBox *box, int index);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    struct ActionRow;
+    static const ActionRow actionRows[];
     struct PropertyPair;
     enum class ControlGroup { Pen, Brush, Anchor, Radius };
 
@@ -66,6 +71,9 @@ private:
     // Runs the tool handler for a toggle of the tool's button that no
     // trigger of its action followed.
     void settleToggledTool(QAbstractButton *button, int tool);
+
+    // The actions' icons in the colours of the window's palette.
+    void setActionIcons();
 
     void undo();
     void clear();

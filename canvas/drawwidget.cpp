@@ -1,5 +1,7 @@
 #include "drawwidget.h"
 
+#include "darkpalette.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -157,6 +159,9 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // On a light desktop the window's own background shows behind the drawing.
+    if (isDarkPalette(palette()))
+        painter.fillRect(area, Qt::white);
     if (partial) {
         for (int entry : index.entriesReaching(shapes, size(), event->region()))
             paintShape(painter, shapes.at(entry));

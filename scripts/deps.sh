@@ -4,6 +4,8 @@
 #   build    the compiler, CMake and a CJK font
 #   qt5 qt6  a Qt version to build with
 #   wayland  the Wayland platform plugin of each Qt version given
+#   dark     the dark desktop theme of each Qt version given: the Adwaita-Dark
+#            style for Qt 5, the GTK platform theme for Qt 6
 #   test     what the tests drive and read the program with: Xvfb, a window
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
@@ -19,6 +21,7 @@ declare -A packages=(
     [bench]="valgrind"
 )
 declare -A wayland_plugin=([qt5]=qtwayland5 [qt6]=qt6-wayland)
+declare -A dark_theme=([qt5]=adwaita-qt [qt6]=qt6-gtk-platformtheme)
 # Newer Qt 6 releases need it at run time on X11; not every distribution has it.
 declare -A optional_packages=([qt6]=libxcb-cursor0)
 
@@ -29,6 +32,11 @@ for set in "$@"; do
     wayland)
         for qt in qt5 qt6; do
             [[ " $* " == *" $qt "* ]] && wanted+=("${wayland_plugin[$qt]}")
+        done
+        ;;
+    dark)
+        for qt in qt5 qt6; do
+            [[ " $* " == *" $qt "* ]] && wanted+=("${dark_theme[$qt]}")
         done
         ;;
     build | qt5 | qt6 | test | bench)

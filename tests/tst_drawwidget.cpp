@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <functional>
 #include <utility>
@@ -115,6 +116,8 @@ private slots:
     void mouseEventsRepaintWhatTheyChange_data();
     void mouseEventsRepaintWhatTheyChange();
     void partialRepaintsFollowEveryChange();
+    void paperBehindTheDrawing_data();
+    void paperBehindTheDrawing();
 
 private:
     QImage paint(DrawWidget &canvas);
@@ -790,6 +793,72 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         const QString problem = step();
         QVERIFY2(
             problem.isEmpty(), qPrintable(QStringLiteral("step %1, ").arg(++number) + problem));
+    }
+}
+
+void TestDrawWidget::paperBehindTheDrawing_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette: the window's background") << false;
+    QTest::newRow("dark palette: white paper") << true;
+}
+
+// On a dark desktop the drawing goes on white paper, in whole and partial
+// repaints alike; on a light one the window's background shows through.
+void TestDrawWidget::paperBehindTheDrawing()
+{
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    if (dark)
+        QApplication::setPalette(TestSupport::darkPalette());
+    const QColor paper = dark ? QColor(Qt::white) : light.color(QPalette::Window);
+
+    DrawWidget canvas;
+    canvas.resize(canvasSize);
+    canvas.shapes = { shapeOf(ShapeType::Rect, { 10, 10, 90, 60 }, QPen(Qt::black, 1)),
+        shapeOf(ShapeType::Ellipse, { 120, 80, 160, 110 }, QPen(Qt::black, 1),
+            QBrush(blue, Qt::Dense4Pattern)) };
+    QImage expected(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(paper);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawRect(QRect(10, 10, 80, 50));
+        painter.setBrush(QBrush(blue, Qt::Dense4Pattern));
+        painter.drawEllipse(QRectF(80, 50, 80, 60));
+    }
+    QCOMPARE(canvas.grab().toImage().convertToFormat(expected.format()), expected);
+
+    // Two pieces of a repaint, across the shapes' edges and in bare paper.
+    const QRegion region = QRegion(5, 5, 40, 30) + QRegion(100, 40, 90, 100);
+    QImage partial(canvasSize, QImage::Format_ARGB32_Premultiplied);
+    partial.fill(Qt::transparent);
+    {
+        QPainter painter(&partial);
+        canvas.render(&painter, region.boundingRect().topLeft(), region);
+    }
+    for (int y = 0; y < canvasSize.height(); ++y) {
+        for (int x = 0; x < canvasSize.width(); ++x) {
+            const QRgb want = region.contains(QPoint(x, y)) ? expected.pixel(x, y) : 0;
+            if (partial.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) of the partial repaint is #%3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(partial.pixel(x, y), 8, 16, QLatin1Char('0'))));
+        }
+    }
+
+    // What a drag changes is repainted, paper and all.
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.current.type = ShapeType::RoundedRect;
+    RepaintWatch watch(&canvas);
+    for (const MouseStep &step :
+        { press(30, 100), move(60, 120), move(20, 90), release(70, 140) }) {
+        sendMouse(&canvas, step.type, step.pos, step.button, step.buttons);
+        const QString problem = watch.check(true, step.type == QEvent::MouseButtonPress);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -135,6 +136,7 @@ private slots:
     void commandsRepaintTheCanvasOnce_data();
     void commandsRepaintTheCanvasOnce();
     void controlZUndoes();
+    void followsTheDesktopBetweenLightAndDark();
 };
 
 void TestMainWindow::startupFrame()
@@ -839,6 +841,77 @@ void TestMainWindow::controlZUndoes()
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.canvas()->shapes.size(), 1);
     QVERIFY(w.checkedTools().isEmpty());
+}
+
+namespace {
+
+// What the user sees of each action: its icon at the tool bar's size.
+QVector<QImage> iconPictures(const WindowProbe &w)
+{
+    QVector<QImage> pictures;
+    for (QAction *action : w.actions()) {
+        if (!action->isSeparator())
+            pictures << action->icon()
+                            .pixmap(w.toolBar()->iconSize())
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
+    }
+    return pictures;
+}
+
+} // namespace
+
+// A desktop switched to dark mode and back while the program runs: the
+// canvas and the icons follow at once, both ways, and the drawing stays.
+void TestMainWindow::followsTheDesktopBetweenLightAndDark()
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    Window w;
+    w.tool(ShapeType::Rect)->trigger();
+    w.drag({ 20, 20 }, { 120, 90 });
+    w.tool(ShapeType::Rect)->trigger();
+    QApplication::processEvents();
+    const QList<Shape> drawing = w.canvas()->shapes;
+    const QImage lightCanvas = w.canvas()->grab().toImage();
+    const QVector<QImage> lightIcons = iconPictures(w);
+    QCOMPARE(lightCanvas.pixelColor(5, 5), light.color(QPalette::Window));
+    PaintCounter counter;
+    w.canvas()->installEventFilter(&counter);
+
+    const QPalette dark = TestSupport::darkPalette();
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(w.canvas()->shapes.size(), drawing.size());
+    const QImage darkCanvas = w.canvas()->grab().toImage();
+    QCOMPARE(darkCanvas.pixelColor(5, 5), QColor(Qt::white));
+    // The black 1 px outline still shows, half covering two rows of pixels.
+    QVERIFY(darkCanvas.pixelColor(70, 20).lightness() < 140);
+    QVERIFY(darkCanvas.pixelColor(70, 19).lightness() < 140);
+    const QVector<QImage> darkIcons = iconPictures(w);
+    QCOMPARE(darkIcons.size(), lightIcons.size());
+    const QRgb ink = dark.color(QPalette::ButtonText).rgb();
+    for (int i = 0; i < darkIcons.size(); ++i) {
+        const QImage &was = lightIcons.at(i);
+        const QImage &now = darkIcons.at(i);
+        QCOMPARE(now.size(), was.size());
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                // The same shape and soft edges, in the palette's text colour.
+                QVERIFY(qAbs(qAlpha(now.pixel(x, y)) - qAlpha(was.pixel(x, y))) <= 1);
+                if (qAlpha(now.pixel(x, y)) >= 128)
+                    QVERIFY(TestSupport::isNear(QColor(now.pixel(x, y)).toRgb(), QColor(ink), 2));
+            }
+        }
+    }
+
+    counter.paints = 0;
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(w.canvas()->grab().toImage(), lightCanvas);
+    QCOMPARE(iconPictures(w), lightIcons);
 }
 
 MIRVALE_TEST_MAIN(TestMainWindow)

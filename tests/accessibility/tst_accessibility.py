@@ -79,7 +79,13 @@ class Program:
         self.process = subprocess.Popen([path], stderr=subprocess.PIPE)
         self.desktop = pyatspi.Registry.getDesktop(0)
         self.app = None
-        self.app = self.wait_for(self.find_app, "the program on the accessibility bus")
+        try:
+            self.app = self.wait_for(self.find_app, "the program on the accessibility bus")
+        except BaseException:
+            # Nobody else holds the process yet to end it.
+            self.process.kill()
+            self.process.communicate()
+            raise
 
     def find_app(self):
         for app in children(self.desktop):
@@ -141,7 +147,12 @@ class Program:
 
     def end(self):
         self.process.terminate()
-        _, err = self.process.communicate(timeout=TIMEOUT)
+        try:
+            _, err = self.process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            raise Failure("the program did not end when asked to")
         return err.decode("utf-8").split("\n")
 
 

@@ -13,10 +13,41 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 using namespace PropertyPairs;
+
+namespace {
+
+// What differs between the runs of the end-to-end test, which run_e2e.sh names.
+struct Run
+{
+    const char *name;
+    // The platform plugin the program runs on.
+    const char *platform;
+    // A Wayland compositor chooses where the window opens, draws nothing
+    // until its desktop shows, and leaves the title bar and its close button
+    // to Qt. An X client with no window manager places its own window and is
+    // closed as a window manager asks.
+    bool compositorPlacesTheWindow;
+    // A program that takes the keyboard in the middle of a drag, or none: X
+    // has no window manager here to hand the keyboard on.
+    const char *interruptingClient;
+    // The app id the program gives the compositor, read from the protocol
+    // log, or none.
+    const char *appId;
+};
+
+const Run runs[] = {
+    { "x11", "xcb", false, nullptr, nullptr },
+    { "wayland", "wayland", true, "weston-flower", "mirvale" },
+    // The theme is set by the launcher for the program and the twin alike.
+    { "dark", "xcb", false, nullptr, nullptr },
+};
+
+} // namespace
 
 // Drives the real program in a real X server with real pointer and key
 // input, and judges it by screenshots. The program runs as an X client, or as
@@ -34,6 +65,7 @@ class EndToEnd : public QObject
 private slots:
     void initTestCase();
     void startsEmpty();
+    void theDrawingAndTheIconsStandOut();
     void drawsARectangleWithChosenPenAndBrush();
     void drawsAnEllipseWithTheRightButton();
     void drawsFreeHand();
@@ -62,6 +94,7 @@ private:
     QPoint onScreen(const QWidget *twinWidget, QPoint local) const;
     QPoint onCanvas(QPoint canvasPos) const { return onScreen(twin->canvas(), canvasPos); }
 
+    bool startProgram();
     bool findWindowOnX11();
     bool findWindowOnWayland(const QImage &desktop);
     bool closeWindow();
@@ -69,6 +102,8 @@ private:
     // look and no pointer shows in a screenshot of the window.
     bool park() { return x.pointTo(restingPlace); }
 
+    // Clicks an action's button; a tool chosen adds its line to the output
+    // the program must write.
     bool clickAction(QAction *twinAction);
     bool chooseInCombo(int pair, const QString &item);
     bool pickSwatch(int pair, const QString &colourName);
@@ -82,7 +117,8 @@ private:
 
     XSession x;
     QProcess program;
-    bool wayland = false;
+    const Run *run = nullptr;
+    QStringList expectedOutput;
     unsigned long windowId = 0;
     // The window with its frame, and where its contents begin.
     QRect frame;
@@ -112,6 +148,10 @@ bool EndToEnd::clickAction(QAction *twinAction)
     if (!x.pointTo(onScreen(button, button->rect().center())) || !x.click() || !park())
         return false;
     twinAction->trigger();
+    const auto tool = std::find_if(WindowProbe::tools.cbegin(), WindowProbe::tools.cend(),
+        [&](ShapeType shape) { return twin->tool(shape) == twinAction; });
+    if (tool != WindowProbe::tools.cend() && twinAction->isChecked())
+        expectedOutput << WindowProbe::debugLine(*tool);
     return settle(twinAction->text() + QStringLiteral(" clicked"));
 }
 
@@ -157,7 +197,9 @@ bool EndToEnd::drag(QPoint from, QPoint to, int button, int steps)
 }
 
 // Opens the box's list with a click and clicks the swatch of the named
-// colour, found on the screen by its colour below or above the box.
+// colour, found on the screen by its colour below or above the box. A list
+// that shows only some of its items, as some themes have it, is scrolled with
+// the wheel until the swatch shows.
 bool EndToEnd::pickSwatch(int pair, const QString &colourName)
 {
     QComboBox *box = twin->combo(pair);
@@ -166,6 +208,7 @@ bool EndToEnd::pickSwatch(int pair, const QString &colourName)
         return false;
     const QRgb colour = QColor(colourName).rgb();
     const QRect shown(onScreen(box, QPoint(0, 0)), box->size());
+    const QPoint inList = shown.bottomLeft() + QPoint(shown.width() / 2, 60);
     QPoint swatch;
     const bool found
         = x.waitFor(colourName + QStringLiteral(" in the list"), [&](const QImage &shot) {
@@ -178,10 +221,18 @@ bool EndToEnd::pickSwatch(int pair, const QString &colourName)
                       }
                   }
               }
+              // Only once the list covers the tool bar does the wheel turn the
+              // list and not a box of the tool bar.
+              if (looksLikeTwin(shot, twin->propertyBar()).isEmpty())
+                  return QStringLiteral("the list does not open");
+              x.pointTo(inList);
+              x.click(5);
               return QStringLiteral("no swatch of that colour shows");
           });
+    if (!found)
+        return false;
     // The swatch's first pixel is its top left corner.
-    if (!found || !x.pointTo(swatch + QPoint(5, 5)) || !x.click() || !park())
+    if (!x.pointTo(swatch + QPoint(5, 5)) || !x.click() || !park())
         return false;
     WindowProbe::choose(box, index);
     return settle(label(pair) + QStringLiteral(" picked"));
@@ -377,7 +428,7 @@ bool EndToEnd::findWindowOnWayland(const QImage &desktop)
 // close button of Qt's title bar, the rightmost mark on it.
 bool EndToEnd::closeWindow()
 {
-    if (!wayland)
+    if (!run->compositorPlacesTheWindow)
         return XSession::close(windowId);
     const QImage shot = x.screenshot();
     const int titleRow = (frame.top() + windowOrigin.y()) / 2;
@@ -389,51 +440,78 @@ bool EndToEnd::closeWindow()
     return false;
 }
 
-void EndToEnd::initTestCase()
+// Starts the program and finds its window: where the program put it on
+// X11, where the compositor did on Wayland.
+bool EndToEnd::startProgram()
 {
-    TestSupport::installMessageLog();
-    x.shotDir = qEnvironmentVariable("MIRVALE_E2E_SHOTS", QStringLiteral("."));
-    const QString path = qEnvironmentVariable("MIRVALE_PROGRAM");
-    QVERIFY2(!path.isEmpty(), "MIRVALE_PROGRAM names the program to drive");
-    wayland = qEnvironmentVariable("MIRVALE_PROGRAM_PLATFORM") == QLatin1String("wayland");
-    twin = std::make_unique<WindowProbe>(WindowProbe::Show::OffScreen);
-
     QImage desktop;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (wayland) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(run->platform));
+    if (run->compositorPlacesTheWindow) {
         // The compositor shows black until its desktop is drawn. The pointer
         // waits in a corner, where it stays until the window is found.
-        QVERIFY(x.pointTo({ 2, 2 }));
-        QVERIFY(x.waitFor(QStringLiteral("desktop shown"), [&desktop](const QImage &shot) {
-            const bool drawn = shot.pixelColor(shot.rect().center()) != QColor(Qt::black);
-            const bool settled = drawn && shot == desktop;
-            desktop = shot;
-            return settled ? QString() : QStringLiteral("the desktop is not drawn yet");
-        }));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        if (!x.pointTo({ 2, 2 })
+            || !x.waitFor(QStringLiteral("desktop shown"), [&desktop](const QImage &shot) {
+                   const bool drawn = shot.pixelColor(shot.rect().center()) != QColor(Qt::black);
+                   const bool settled = drawn && shot == desktop;
+                   desktop = shot;
+                   return settled ? QString() : QStringLiteral("the desktop is not drawn yet");
+               }))
+            return false;
+    }
+    if (run->appId) {
         // The protocol log, to read the app id the window gives the compositor.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     }
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(path, QStringList());
-    QVERIFY(program.waitForStarted());
+    program.start(qEnvironmentVariable("MIRVALE_PROGRAM"), QStringList());
+    if (!program.waitForStarted())
+        return false;
+    return run->compositorPlacesTheWindow ? findWindowOnWayland(desktop) : findWindowOnX11();
+}
 
-    if (wayland) {
-        QVERIFY(findWindowOnWayland(desktop));
+void EndToEnd::initTestCase()
+{
+    TestSupport::installMessageLog();
+    x.shotDir = qEnvironmentVariable("MIRVALE_E2E_SHOTS", QStringLiteral("."));
+    QVERIFY2(!qEnvironmentVariableIsEmpty("MIRVALE_PROGRAM"),
+        "MIRVALE_PROGRAM names the program to drive");
+    const QString runName = qEnvironmentVariable("MIRVALE_E2E_RUN", QStringLiteral("x11"));
+    for (const Run &known : runs) {
+        if (runName == QLatin1String(known.name))
+            run = &known;
+    }
+    QVERIFY2(run, qPrintable(QStringLiteral("no run is named %1").arg(runName)));
+    twin = std::make_unique<WindowProbe>(WindowProbe::Show::OffScreen);
+    // Some themes dim an inactive window's text. The twin is never shown and
+    // never active, so it takes the active look, which the program's window
+    // has from its first click on.
+    QPalette activeLook = twin->window.palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        activeLook.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+            activeLook.brush(QPalette::Active, QPalette::ColorRole(role)));
+    }
+    twin->window.setPalette(activeLook);
+
+    QVERIFY(startProgram());
+    if (run->compositorPlacesTheWindow) {
         // Only the size is the program's to choose: 800 × 600 inside even
         // borders below a title bar.
         const int border = windowOrigin.x() - frame.left();
         QCOMPARE(frame.adjusted(border, windowOrigin.y() - frame.top(), -border, -border).size(),
             QSize(800, 600));
     } else {
-        QVERIFY(findWindowOnX11());
         // The window's first state: where the program put it, at its size, and
         // neither maximised nor full screen.
         QCOMPARE(frame, QRect(150, 150, 800, 600));
         QCOMPARE(XSession::windowStates(windowId), QStringList());
     }
     restingPlace = frame.contains(2, 2) ? frame.bottomRight() + QPoint(10, 10) : QPoint(2, 2);
+    // A click on the status bar's text, where it does nothing, makes the
+    // window active.
+    QWidget *statusBar = twin->window.statusBar();
+    QVERIFY(x.pointTo(onScreen(statusBar, { 20, statusBar->height() / 2 })) && x.click());
     QVERIFY(park());
 
     // Every mark on the canvas is judged against the colour it shows when empty.
@@ -448,6 +526,81 @@ void EndToEnd::startsEmpty()
 {
     QVERIFY(expectScreen(QStringLiteral("start-up"),
         { ShapeType::None, 0, {}, { { 100, 100 }, { 0, 0 }, { 400, 300 } } }));
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+qreal luminance(QColor colour)
+{
+    const auto linear = [](qreal channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+qreal contrast(QColor a, QColor b)
+{
+    const qreal la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highest contrast of a pixel in the area against the ground colour.
+qreal standsOut(const QImage &shot, const QRect &area, QColor ground)
+{
+    qreal best = 1;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        for (int column = area.left(); column <= area.right(); ++column)
+            best = std::max(best, contrast(TestSupport::pixelAt(shot, { column, row }), ground));
+    }
+    return best;
+}
+
+} // namespace
+
+// Whatever the desktop's theme, a shape drawn with the default pen and every
+// icon of the tool bar stand out from what lies behind them by at least 3:1,
+// the least contrast WCAG allows for graphics.
+void EndToEnd::theDrawingAndTheIconsStandOut()
+{
+    const QPoint from(60, 60), to(260, 180);
+    QVERIFY(clickAction(twin->tool(ShapeType::Rect)));
+    QVERIFY(drag(from, to, 1, 3));
+    QVERIFY(expectScreen(QStringLiteral("rectangle with the default pen"),
+        { ShapeType::Rect, 5, {}, { from - QPoint(10, 10), (from + to) / 2 } }));
+    const QImage shot = x.screenshot();
+    // Across each side of the 1 px outline, away from the corners.
+    const QPoint middle = (from + to) / 2;
+    const QRect across[] = { { middle.x(), from.y() - 2, 1, 5 }, { from.x() - 2, middle.y(), 5, 1 },
+        { middle.x(), to.y() - 3, 1, 5 }, { to.x() - 3, middle.y(), 5, 1 } };
+    for (const QRect &side : across) {
+        const QRect onShot(onCanvas(side.topLeft()), side.size());
+        const qreal ratio = standsOut(shot, onShot, background);
+        QVERIFY2(ratio >= 3,
+            qPrintable(QStringLiteral("the outline at (%1, %2) stands out by %3:1")
+                           .arg(side.x())
+                           .arg(side.y())
+                           .arg(ratio)));
+    }
+
+    QVERIFY(clickAction(twin->undo()));
+    QVERIFY(expectScreen(QStringLiteral("undone"), { ShapeType::None, 0, {}, { middle } }));
+    const QImage bare = x.screenshot();
+    for (QAction *action : twin->actions()) {
+        if (action->isSeparator())
+            continue;
+        // The button's ground is the tool bar's, beside the icon.
+        QWidget *button = twin->button(action);
+        const QColor ground
+            = TestSupport::pixelAt(bare, onScreen(button, { 1, button->height() / 2 }));
+        const QRect icon(onScreen(button, button->rect().topLeft()), button->size());
+        const qreal ratio = standsOut(bare, icon, ground);
+        QVERIFY2(ratio >= 3,
+            qPrintable(QStringLiteral("the icon of %1 stands out by %2:1")
+                           .arg(action->text())
+                           .arg(ratio)));
+    }
 }
 
 void EndToEnd::drawsARectangleWithChosenPenAndBrush()
@@ -527,8 +680,8 @@ void EndToEnd::picksASwatchWithThePointerAndUndoesByKey()
 // desktop test.
 void EndToEnd::aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing()
 {
-    if (!wayland)
-        QSKIP("X11 has no window manager here to hand the keyboard on");
+    if (!run->interruptingClient)
+        QSKIP("nothing here can take the keyboard from the program");
     const QPoint from(200, 100), to(450, 300);
     const QPoint topMiddle((from.x() + to.x()) / 2, from.y());
     const QPoint leftMiddle(from.x(), (from.y() + to.y()) / 2);
@@ -540,7 +693,7 @@ void EndToEnd::aDragInterruptedByAnotherWindowLeavesOnlyTheDrawing()
 
     const QImage before = x.screenshot();
     QProcess other;
-    other.start(QStringLiteral("weston-flower"), QStringList());
+    other.start(QLatin1String(run->interruptingClient), QStringList());
     QVERIFY(other.waitForStarted());
     QVERIFY(x.waitFor(QStringLiteral("another window shown"), [&before](const QImage &shot) {
         return shot == before ? QStringLiteral("nothing new shows") : QString();
@@ -591,17 +744,13 @@ void EndToEnd::closesCleanly()
         qPrintable(QStringLiteral("exit status %1, output:\n%2")
                        .arg(program.exitCode())
                        .arg(output.join(QLatin1Char('\n')))));
-    QStringList expected = { "图形索引: 1", "图形索引: 3", "图形索引: 4", "图形索引: 0" };
-    if (wayland)
-        expected << "图形索引: 1";
-    expected << "图形索引: 2";
-    QCOMPARE(output, expected);
+    QCOMPARE(output, expectedOutput);
 
     // The compositor matches the window to the desktop entry by its app id.
-    if (wayland) {
+    if (run->appId) {
         const QStringList appIds = protocolLog.filter(QStringLiteral(".set_app_id("));
         QCOMPARE(appIds.size(), 1);
-        QVERIFY2(appIds.at(0).endsWith(QStringLiteral(".set_app_id(\"mirvale\")")),
+        QVERIFY2(appIds.at(0).endsWith(QStringLiteral(".set_app_id(\"%1\")").arg(run->appId)),
             qPrintable(appIds.at(0)));
     }
 }

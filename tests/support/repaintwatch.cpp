@@ -1,5 +1,6 @@
 #include "repaintwatch.h"
 
+#include "darkpalette.h"
 #include "drawwidget.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
+        if (isDarkPalette(canvas->palette()))
+            painter.fillRect(rect(), Qt::white);
         const auto draw = [&painter](const Shape &shape) {
             painter.setPen(shape.pen);
             painter.setBrush(shape.brush);

@@ -82,6 +82,16 @@ QImage drawingPicture(const QList<Shape> &shapes, QSize size)
     return canvas.grab().toImage();
 }
 
+QPalette darkPalette()
+{
+    const QColor window(53, 53, 53);
+    const QColor text(238, 238, 236);
+    QPalette palette(text, window, window.lighter(130), window.darker(130), window.darker(110),
+        text, text, QColor(45, 45, 45), window);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
 QString tipText(int number)
 {
     static const char *const tips[] = {

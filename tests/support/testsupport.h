@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QImage>
+#include <QPalette>
 #include <QPoint>
 #include <QStringList>
 #include <QtTest>
@@ -38,6 +39,10 @@ QColor pixelAt(const QImage &image, QPoint pos);
 
 // What a canvas of the given size shows of a drawing, painted off screen.
 QImage drawingPicture(const QList<Shape> &shapes, QSize size);
+
+// A dark desktop's palette, for QApplication::setPalette: light text on
+// dark grey, as dark themes have it.
+QPalette darkPalette();
 
 // The status-bar tips by number, as the user reads them.
 QString tipText(int number);

@@ -1,0 +1,65 @@
+# Sourced by the launchers of the tests that run in servers of their own:
+# gives the run a private runtime directory, starts helper processes with
+# their output in logs there, waits for each to come up or fails saying so
+# with its log, ends what it started by its id, and keeps the logs of a
+# failed run in the working directory.
+#
+#   session_runtime NAME            a private XDG_RUNTIME_DIR, removed at exit;
+#                                   a failed run's logs go to ./NAME-logs
+#   session_start NAME COMMAND...   starts COMMAND in the background, output in
+#                                   $XDG_RUNTIME_DIR/NAME.log; ended at exit
+#   session_wait NAME WHAT CHECK... runs CHECK until it succeeds, for up to ten
+#                                   seconds; fails with NAME's log otherwise
+#
+# Each takes over the EXIT trap of the shell that calls it.
+
+session_pids=()
+declare -A session_pid_of=()
+
+session_end() {
+    local status=$? index
+    for ((index = ${#session_pids[@]} - 1; index >= 0; index--)); do
+        kill "${session_pids[index]}" 2>/dev/null || true
+        wait "${session_pids[index]}" 2>/dev/null || true
+    done
+    if [ -n "${session_dir:-}" ]; then
+        if [ "$status" -ne 0 ] && compgen -G "$session_dir/*.log" >/dev/null; then
+            rm -rf "$session_logs"
+            mkdir -p "$session_logs"
+            cp "$session_dir"/*.log "$session_logs"/
+            echo "the logs of the failed run are in $session_logs" >&2
+        fi
+        rm -rf "$session_dir"
+    fi
+    exit "$status"
+}
+
+session_runtime() {
+    session_dir=$(mktemp -d)
+    session_logs=$PWD/$1-logs
+    chmod 700 "$session_dir"
+    export XDG_RUNTIME_DIR=$session_dir
+    trap session_end EXIT
+}
+
+session_start() {
+    local name=$1
+    shift
+    "$@" >"$XDG_RUNTIME_DIR/$name.log" 2>&1 &
+    session_pids+=($!)
+    session_pid_of[$name]=$!
+    trap session_end EXIT
+}
+
+session_wait() {
+    local name=$1 what=$2 pid=${session_pid_of[$1]}
+    shift 2
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$name did not start: $what" >&2
+    cat "$XDG_RUNTIME_DIR/$name.log" >&2
+    exit 1
+}
