@@ -389,8 +389,9 @@ void Cases::undoAndClear()
         canvas->shapes.reserve(entries);
         for (int i = 0; i < entries; ++i)
             canvas->shapes.append(rect);
+        QApplication::processEvents();
         // The index catches up with the list at the next partial repaint,
-        // here away from the rectangles and before anything is timed.
+        // here of a pixel away from the rectangles and before anything is timed.
         canvas->update(QRect(canvas->width() - 1, canvas->height() - 1, 1, 1));
         QApplication::processEvents();
     };

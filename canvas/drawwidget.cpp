@@ -130,13 +130,6 @@ QRect DrawWidget::paintedArea(const Shape &shape)
     return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
 
-void DrawWidget::paintShape(QPainter &painter, const Shape &shape)
-{
-    painter.setPen(shape.pen);
-    painter.setBrush(shape.brush);
-    drawShape(painter, shape);
-}
-
 bool DrawWidget::previewShown() const
 {
     return current.type != ShapeType::None && current.hasBothPoints();
@@ -162,15 +155,20 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     // On a light desktop the window's own background shows behind the drawing.
     if (isDarkPalette(palette()))
         painter.fillRect(area, Qt::white);
+    const auto paint = [&painter](const Shape &shape) {
+        painter.setPen(shape.pen);
+        painter.setBrush(shape.brush);
+        drawShape(painter, shape);
+    };
     if (partial) {
         for (int entry : index.entriesReaching(shapes, size(), event->region()))
-            paintShape(painter, shapes.at(entry));
+            paint(shapes.at(entry));
     } else {
         for (const Shape &shape : std::as_const(shapes))
-            paintShape(painter, shape);
+            paint(shape);
     }
     if (previewShown())
-        paintShape(painter, current);
+        paint(current);
 }
 
 void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)

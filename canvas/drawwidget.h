@@ -69,7 +69,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    static void paintShape(QPainter &painter, const Shape &shape);
     // Appends a copy of the shape being drawn.
     void appendCurrent();
     bool previewShown() const;
