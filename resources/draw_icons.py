@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
+
 # SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
 # SPDX-License-Identifier: MIT
+
 """Draws the tool bar icons into resources/png and the application icon, at
 every size and as SVG, into resources/icons.
 
