@@ -93,14 +93,16 @@ reuse --root "$source" lint >"$scratch/reuse.log" 2>&1 || { cat "$scratch/reuse.
 
 # The package is stripped, so the stack protector is read from the unstripped
 # program in the build tree: GCC records the options that shaped the code in
-# each compilation unit's producer string.
+# each compilation unit's producer string, where the last of the stack
+# protector options is the one in force.
 units=$(readelf --debug-dump=info --dwarf-depth=1 "$build/mirvale" \
-    | awk '/DW_TAG_compile_unit/ { if (name != "") print name "\t" producer; name = producer = "" }
-           /DW_AT_producer/ { sub(/.*\): /, ""); producer = $0 }
+    | awk 'function unit() { if (name != "") print name "\t" (protector == "" ? "none" : protector) }
+           /DW_TAG_compile_unit/ { unit(); name = protector = "" }
+           /DW_AT_producer/ { for (i = 1; i <= NF; ++i) if ($i ~ /^-f(no-)?stack-protector/) protector = $i }
            /DW_AT_name/ { sub(/.*\): /, ""); name = $0 }
-           END { if (name != "") print name "\t" producer }')
+           END { unit() }')
 grep -q "/app/main.cpp"$'\t' <<<"$units" || fail "no debug information for the program's units: build with -g"
-if grep -vE $'\t''.* -fstack-protector-(strong|all)( |$)' <<<"$units"; then
+if grep -vE $'\t''-fstack-protector-(strong|all)$' <<<"$units"; then
     fail "compilation units of the program are built without the stack protector"
 fi
 echo "stack protector in all $(wc -l <<<"$units") compilation units"
