@@ -8,7 +8,7 @@
 # it depends on, that apt could install it here, and that the unpacked
 # program starts; that lintian, appstreamcli, desktop-file-validate, groff and
 # reuse find nothing wrong with it and with the source tree; that every icon
-# size is there and the SVG renders; and that the program is hardened.
+# size is there and shows what the SVG does; and that the program is hardened.
 #   check_package.sh BUILD_DIR [QT_MAJOR [SOURCE_DIR]]
 set -euo pipefail
 build=$1
@@ -81,13 +81,16 @@ grep -q '^ *W: mirvale:[0-9]*: cid-desktopapp-is-not-rdns' <<<"$appstream_report
 man_report=$(zcat "$root/usr/share/man/man1/mirvale.1.gz" | groff -k -Tutf8 -man -ww -z 2>&1)
 [ -z "$man_report" ] || { echo "$man_report"; fail "groff warns about the manual page"; }
 
+# Every size is drawn from the one design that the SVG holds too, so each
+# must show the SVG's picture at its size.
+svg=$root/usr/share/icons/hicolor/scalable/apps/mirvale.svg
 for size in "${icon_sizes[@]}"; do
-    file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/mirvale.png" \
-        | grep -q "^PNG image data, $size x $size," || fail "the ${size} px icon is not $size x $size"
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/mirvale.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "the ${size} px icon is not $size x $size"
+    rsvg-convert -w "$size" -h "$size" -o "$scratch/svg-$size.png" "$svg" || fail "the SVG icon does not render"
+    python3 "$(dirname "$0")/icons_agree.py" "$png" "$scratch/svg-$size.png" >"$scratch/icons.log" \
+        || { cat "$scratch/icons.log"; fail "the ${size} px icon and the SVG show different pictures"; }
 done
-rsvg-convert -w 256 -h 256 -o "$scratch/svg.png" "$root/usr/share/icons/hicolor/scalable/apps/mirvale.svg" \
-    || fail "the SVG icon does not render"
-file -b "$scratch/svg.png" | grep -q '^PNG image data, 256 x 256,' || fail "the SVG icon renders to no image"
 
 reuse --root "$source" lint >"$scratch/reuse.log" 2>&1 || { cat "$scratch/reuse.log"; fail "reuse lint fails"; }
 
