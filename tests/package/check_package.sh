@@ -57,7 +57,7 @@ tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -qx "$wayland_plugin" \
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \
     || { cat "$scratch/apt.log"; fail "apt could not install the package"; }
 
-# Each tool's report goes to the log whole; any error or warning fails.
+# Errors and warnings fail the test, with lintian's report; information does not.
 lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$scratch/lintian.log" 2>&1 \
     || { cat "$scratch/lintian.log"; fail "lintian finds fault with the package"; }
 
@@ -97,13 +97,16 @@ reuse --root "$source" lint >"$scratch/reuse.log" 2>&1 || { cat "$scratch/reuse.
 # The package is stripped, so the stack protector is read from the unstripped
 # program in the build tree: GCC records the options that shaped the code in
 # each compilation unit's producer string, where the last of the stack
-# protector options is the one in force.
+# protector options is the one in force. The units are those of our sources
+# and of the code generated from them; a sanitizer build links units of the
+# sanitizer's own as well.
 units=$(readelf --debug-dump=info --dwarf-depth=1 "$build/mirvale" \
     | awk 'function unit() { if (name != "") print name "\t" (protector == "" ? "none" : protector) }
            /DW_TAG_compile_unit/ { unit(); name = protector = "" }
            /DW_AT_producer/ { for (i = 1; i <= NF; ++i) if ($i ~ /^-f(no-)?stack-protector/) protector = $i }
            /DW_AT_name/ { sub(/.*\): /, ""); name = $0 }
-           END { unit() }')
+           END { unit() }' \
+    | grep -E "^($(realpath "$source")|$(realpath "$build"))/" || true)
 grep -q "/app/main.cpp"$'\t' <<<"$units" || fail "no debug information for the program's units: build with -g"
 if grep -vE $'\t''-fstack-protector-(strong|all)$' <<<"$units"; then
     fail "compilation units of the program are built without the stack protector"
