@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the tool bar icons into resources/png and the application icon into
-resources/icons.
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
+"""Draws the tool bar icons into resources/png and the application icon, at
+every size and as SVG, into resources/icons.
 
 Each icon is a coverage function over the image plane, sampled 8 x 8 times per
 pixel for soft edges, and written as an 8-bit grey-plus-alpha PNG: black ink
@@ -71,34 +76,109 @@ def render_layers(size, layers, samples=4):
     return pixels
 
 
-def application_icon():
-    """A white drawing board with a red ellipse, a blue rectangle and a stroke."""
+class RoundedBox:
+    """A filled rectangle with round corners, in the unit square."""
 
-    def board(x, y):
-        r = 0.12
-        cx = min(max(x, 0.04 + r), 0.96 - r)
-        cy = min(max(y, 0.04 + r), 0.96 - r)
+    def __init__(self, left, top, right, bottom, radius):
+        self.left, self.top, self.right, self.bottom, self.radius = left, top, right, bottom, radius
+
+    def inside(self, x, y):
+        r = self.radius
+        cx = min(max(x, self.left + r), self.right - r)
+        cy = min(max(y, self.top + r), self.bottom - r)
         return math.hypot(x - cx, y - cy) <= r
 
-    def board_inside(x, y):
-        r = 0.08
-        cx = min(max(x, 0.1 + r), 0.9 - r)
-        cy = min(max(y, 0.1 + r), 0.9 - r)
-        return math.hypot(x - cx, y - cy) <= r
+    def svg(self, fill):
+        return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"/>' % (
+            svg_number(self.left), svg_number(self.top), svg_number(self.right - self.left),
+            svg_number(self.bottom - self.top), svg_number(self.radius), fill)
 
-    def rectangle(x, y):
-        outer = 0.18 <= x <= 0.62 and 0.2 <= y <= 0.56
-        inner = 0.24 <= x <= 0.56 and 0.26 <= y <= 0.5
-        return outer and not inner
 
-    def ellipse(x, y):
-        return ((x - 0.6) / 0.24) ** 2 + ((y - 0.62) / 0.18) ** 2 <= 1
+class Frame:
+    """The band between an outer and an inner rectangle."""
 
-    def stroke(x, y):
-        return segment_distance(x, y, 0.2, 0.82, 0.82, 0.26) <= 0.035
+    def __init__(self, outer, inner):
+        self.outer, self.inner = outer, inner
 
-    return [(board, (40, 40, 48)), (board_inside, (255, 255, 255)), (ellipse, (226, 60, 50)),
-            (rectangle, (40, 100, 220)), (stroke, (30, 30, 30))]
+    def inside(self, x, y):
+        def within(box):
+            return box[0] <= x <= box[2] and box[1] <= y <= box[3]
+
+        return within(self.outer) and not within(self.inner)
+
+    def svg(self, fill):
+        def outline(box):
+            left, top, right, bottom = (svg_number(v) for v in box)
+            return "M%s %sH%sV%sH%sZ" % (left, top, right, bottom, left)
+
+        return '<path d="%s%s" fill="%s" fill-rule="evenodd"/>' % (
+            outline(self.outer), outline(self.inner), fill)
+
+
+class Oval:
+    def __init__(self, cx, cy, rx, ry):
+        self.cx, self.cy, self.rx, self.ry = cx, cy, rx, ry
+
+    def inside(self, x, y):
+        return ((x - self.cx) / self.rx) ** 2 + ((y - self.cy) / self.ry) ** 2 <= 1
+
+    def svg(self, fill):
+        return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
+            svg_number(self.cx), svg_number(self.cy), svg_number(self.rx), svg_number(self.ry), fill)
+
+
+class Stroke:
+    """A straight stroke with round ends, as a pen of the given width draws it."""
+
+    def __init__(self, ax, ay, bx, by, width):
+        self.ax, self.ay, self.bx, self.by, self.width = ax, ay, bx, by, width
+
+    def inside(self, x, y):
+        return segment_distance(x, y, self.ax, self.ay, self.bx, self.by) <= self.width / 2
+
+    def svg(self, fill):
+        return ('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"'
+                ' stroke-linecap="round"/>') % (
+            svg_number(self.ax), svg_number(self.ay), svg_number(self.bx), svg_number(self.by),
+            fill, svg_number(self.width))
+
+
+# The application icon, a white drawing board with a blue rectangle, a red
+# ellipse and a stroke, as shapes in the unit square painted in this order.
+# Every size of the icon, bitmap and scalable, is drawn from this one table.
+APPLICATION_ICON = [
+    (RoundedBox(0.04, 0.04, 0.96, 0.96, 0.12), (40, 40, 48)),
+    (RoundedBox(0.1, 0.1, 0.9, 0.9, 0.08), (255, 255, 255)),
+    (Oval(0.6, 0.62, 0.24, 0.18), (226, 60, 50)),
+    (Frame((0.18, 0.2, 0.62, 0.56), (0.24, 0.26, 0.56, 0.5)), (40, 100, 220)),
+    (Stroke(0.2, 0.82, 0.82, 0.26, 0.07), (30, 30, 30)),
+]
+APPLICATION_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+SVG_SIZE = 100
+
+
+def svg_number(unit):
+    """A length in the unit square as an SVG user unit, without needless digits."""
+    return ("%.2f" % (unit * SVG_SIZE)).rstrip("0").rstrip(".")
+
+
+# REUSE-IgnoreStart
+SVG_HEADER = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- SPDX-FileCopyrightText: 2026 The Mirvale developers -->
+<!-- SPDX-License-Identifier: MIT -->
+<!-- Drawn by resources/draw_icons.py. -->
+"""
+# REUSE-IgnoreEnd
+
+
+def write_svg(path, layers):
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(SVG_HEADER)
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256"'
+                  ' viewBox="0 0 %d %d">\n' % (SVG_SIZE, SVG_SIZE))
+        for shape, rgb in layers:
+            out.write("  %s\n" % shape.svg("#%02x%02x%02x" % rgb))
+        out.write("</svg>\n")
 
 
 def render(width, height, inside):
@@ -223,9 +303,10 @@ def main():
         write_png(os.path.join(target, name), width, height, render(width, height, shape))
     apps = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
     os.makedirs(apps, exist_ok=True)
-    for size in (48, 128):
-        write_rgba_png(os.path.join(apps, "mirvale-%d.png" % size), size,
-                       render_layers(size, application_icon()))
+    layers = [(shape.inside, rgb) for shape, rgb in APPLICATION_ICON]
+    for size in APPLICATION_ICON_SIZES:
+        write_rgba_png(os.path.join(apps, "mirvale-%d.png" % size), size, render_layers(size, layers))
+    write_svg(os.path.join(apps, "mirvale.svg"), APPLICATION_ICON)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian/Ubuntu packages that the given sets need and that are
 # not installed yet. Sets:
 #   build    the compiler, CMake and a CJK font
@@ -9,6 +14,8 @@
 #   test     what the tests drive and read the program with: Xvfb, a window
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
+#            and the package's checkers (lintian, appstreamcli, reuse, groff,
+#            rsvg-convert)
 #   bench    valgrind, for the benchmark's instruction counts
 set -euo pipefail
 
@@ -17,7 +24,8 @@ declare -A packages=(
     [qt5]="qtbase5-dev qtbase5-dev-tools"
     [qt6]="qt6-base-dev qt6-base-dev-tools libgl-dev"
     [test]="xvfb xauth openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
-        at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file"
+        at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file
+        lintian appstream reuse groff-base librsvg2-bin"
     [bench]="valgrind"
 )
 declare -A wayland_plugin=([qt5]=qtwayland5 [qt6]=qt6-wayland)

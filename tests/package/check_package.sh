@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from the build tree and checks what it holds, what
 # it depends on, that apt could install it here, and that the unpacked
-# program starts.
+# program starts; that lintian, appstreamcli, desktop-file-validate, groff and
+# reuse find nothing wrong with it and with the source tree; that every icon
+# size is there and shows what the SVG does; and that the program is hardened.
+#   check_package.sh BUILD_DIR [QT_MAJOR [SOURCE_DIR]]
 set -euo pipefail
 build=$1
 qt=${2:-5}
+source=${3:-$(dirname "$0")/../..}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -14,10 +23,17 @@ deb=$(ls "$scratch"/out/mirvale_*.deb)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+icon_sizes=(16 22 24 32 48 64 128 256)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for wanted in ./usr/bin/mirvale ./usr/share/applications/mirvale.desktop \
-    ./usr/share/icons/hicolor/48x48/apps/mirvale.png ./usr/share/icons/hicolor/128x128/apps/mirvale.png; do
-    grep -qx "$wanted" <<<"$contents" || fail "$wanted is missing from the package"
+wanted=(./usr/bin/mirvale ./usr/share/applications/mirvale.desktop
+    ./usr/share/metainfo/mirvale.metainfo.xml ./usr/share/man/man1/mirvale.1.gz
+    ./usr/share/doc/mirvale/copyright ./usr/share/doc/mirvale/changelog.gz
+    ./usr/share/icons/hicolor/scalable/apps/mirvale.svg)
+for size in "${icon_sizes[@]}"; do
+    wanted+=("./usr/share/icons/hicolor/${size}x${size}/apps/mirvale.png")
+done
+for file in "${wanted[@]}"; do
+    grep -qx "$file" <<<"$contents" || fail "$file is missing from the package"
 done
 if grep -E 'tst_|testsupport|bench' <<<"$contents"; then
     fail "the package holds tests or benchmarks"
@@ -41,10 +57,67 @@ tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -qx "$wayland_plugin" \
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \
     || { cat "$scratch/apt.log"; fail "apt could not install the package"; }
 
-dpkg-deb -x "$deb" "$scratch/root"
-desktop-file-validate "$scratch/root/usr/share/applications/mirvale.desktop"
+# Errors and warnings fail the test, with lintian's report; information does not.
+lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$scratch/lintian.log" 2>&1 \
+    || { cat "$scratch/lintian.log"; fail "lintian finds fault with the package"; }
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+desktop_file_report=$(desktop-file-validate "$root/usr/share/applications/mirvale.desktop" 2>&1) \
+    || { echo "$desktop_file_report"; fail "desktop-file-validate rejects the desktop entry"; }
+[ -z "$desktop_file_report" ] || { echo "$desktop_file_report"; fail "desktop-file-validate warns"; }
+
+# The id stays 'mirvale', the name of the desktop entry and the Wayland app
+# id, until the project has a domain of its own; that is the one finding let
+# through. The tree is checked whole, so the launchable and icon are too.
+appstream_report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || true
+if grep -E '^ *[EWI]: ' <<<"$appstream_report" | grep -vE '^ *W: mirvale:[0-9]+: cid-desktopapp-is-not-rdns mirvale$'; then
+    echo "$appstream_report"
+    fail "appstreamcli finds fault with the installed tree"
+fi
+grep -q '^ *W: mirvale:[0-9]*: cid-desktopapp-is-not-rdns' <<<"$appstream_report" \
+    || { echo "$appstream_report"; fail "appstreamcli did not read the metainfo file"; }
+
+man_report=$(zcat "$root/usr/share/man/man1/mirvale.1.gz" | groff -k -Tutf8 -man -ww -z 2>&1)
+[ -z "$man_report" ] || { echo "$man_report"; fail "groff warns about the manual page"; }
+
+# Every size is drawn from the one design that the SVG holds too, so each
+# must show the SVG's picture at its size.
+svg=$root/usr/share/icons/hicolor/scalable/apps/mirvale.svg
+for size in "${icon_sizes[@]}"; do
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/mirvale.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "the ${size} px icon is not $size x $size"
+    rsvg-convert -w "$size" -h "$size" -o "$scratch/svg-$size.png" "$svg" || fail "the SVG icon does not render"
+    python3 "$(dirname "$0")/icons_agree.py" "$png" "$scratch/svg-$size.png" >"$scratch/icons.log" \
+        || { cat "$scratch/icons.log"; fail "the ${size} px icon and the SVG show different pictures"; }
+done
+
+reuse --root "$source" lint >"$scratch/reuse.log" 2>&1 || { cat "$scratch/reuse.log"; fail "reuse lint fails"; }
+
+# The package is stripped, so the stack protector is read from the unstripped
+# program in the build tree: GCC records the options that shaped the code in
+# each compilation unit's producer string, where the last of the stack
+# protector options is the one in force. The units are those of our sources
+# and of the code generated from them; a sanitizer build links units of the
+# sanitizer's own as well.
+units=$(readelf --debug-dump=info --dwarf-depth=1 "$build/mirvale" \
+    | awk 'function unit() { if (name != "") print name "\t" (protector == "" ? "none" : protector) }
+           /DW_TAG_compile_unit/ { unit(); name = protector = "" }
+           /DW_AT_producer/ { for (i = 1; i <= NF; ++i) if ($i ~ /^-f(no-)?stack-protector/) protector = $i }
+           /DW_AT_name/ { sub(/.*\): /, ""); name = $0 }
+           END { unit() }' \
+    | grep -E "^($(realpath "$source")|$(realpath "$build"))/" || true)
+grep -q "/app/main.cpp"$'\t' <<<"$units" || fail "no debug information for the program's units: build with -g"
+if grep -vE $'\t''-fstack-protector-(strong|all)$' <<<"$units"; then
+    fail "compilation units of the program are built without the stack protector"
+fi
+echo "stack protector in all $(wc -l <<<"$units") compilation units"
+program=$root/usr/bin/mirvale
+readelf -hW "$program" | grep -qE 'Type: +DYN' || fail "the program is not position independent"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no RELRO segment"
+readelf -dW "$program" | grep -qE 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' || fail "the program is not linked with -z now"
 status=0
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$scratch/root/usr/bin/mirvale" \
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$program" \
     >"$scratch/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$scratch/run.log"; fail "the unpacked program ended with $status"; }
 echo "package ok: $(basename "$deb")"
