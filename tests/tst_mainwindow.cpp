@@ -627,10 +627,12 @@ void TestMainWindow::colourReadBack()
     const Shape &current = w.canvas()->current;
     QCOMPARE((pair == PenColor ? current.pen.color() : current.brush.color()).rgba(), color.rgba());
 
-    // "无" has no swatch to read: the brush keeps the colour it had.
+    // "无" takes the fill away and leaves the brush style as it was.
     if (pair == BrushColor) {
+        QVERIFY(w.choose(BrushStyle, 1));
         QVERIFY(w.choose(BrushColor, 0));
-        QCOMPARE(current.brush.color().rgba(), color.rgba());
+        QCOMPARE(current.brush.color().alpha(), 0);
+        QCOMPARE(current.brush.style(), Qt::SolidPattern);
     }
 }
 

@@ -37,6 +37,8 @@ private slots:
     void toolBarsCannotBeHidden();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
+    void noBrushColourFillsNothing_data();
+    void noBrushColourFillsNothing();
     void atTheScreensDensity();
 
 private:
@@ -417,6 +419,62 @@ void TestDesktop::aSwatchShowsItsName()
             qEnvironmentVariable("MIRVALE_DESKTOP_SHOT"));
     QVERIFY(key("Escape"));
     QTRY_VERIFY(!colours->view()->isVisible());
+}
+
+void TestDesktop::noBrushColourFillsNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click in the list") << "click";
+    QTest::newRow("key") << "key";
+    QTest::newRow("wheel") << "wheel";
+}
+
+void TestDesktop::noBrushColourFillsNothing()
+{
+    using namespace PropertyPairs;
+    QFETCH(QString, way);
+    DrawWidget *canvas = w->canvas();
+    QVERIFY(chooseTool(ShapeType::Rect));
+    QVERIFY(w->choose(BrushStyle, QStringLiteral("固体图案")));
+    QVERIFY(w->choose(BrushColor, QStringLiteral("blue")));
+    QComboBox *colours = w->combo(BrushColor);
+
+    if (way == QLatin1String("click")) {
+        QVERIFY(clickCentre(colours));
+        QAbstractItemView *list = colours->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(300);
+        const QModelIndex none = colours->model()->index(0, 0);
+        list->scrollTo(none);
+        // At the item's left, as the row reaches past the list.
+        QVERIFY(click(list->viewport(), QPoint(30, list->visualRect(none).center().y())));
+    } else if (way == QLatin1String("key")) {
+        colours->setFocus();
+        QTRY_VERIFY(colours->hasFocus());
+        QVERIFY(key("Home"));
+    } else {
+        // One notch an item, through the swatches before blue.
+        QVERIFY(pointTo(colours->mapToGlobal(colours->rect().center())));
+        for (int notch = 0; notch < colours->currentIndex(); ++notch)
+            QVERIFY(x.click(4));
+    }
+    QTRY_COMPARE(colours->currentIndex(), 0);
+    QTRY_VERIFY(!colours->view()->isVisible());
+
+    // The next rectangle is an outline, as with no brush at all.
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    Shape outline = canvas->shapes.constFirst();
+    QCOMPARE(outline.brush.style(), Qt::SolidPattern);
+    outline.brush = QBrush();
+    QVERIFY(screenShows({ outline }));
+
+    // A colour chosen again fills again.
+    QVERIFY(w->choose(BrushColor, QStringLiteral("red")));
+    QVERIFY(drag({ 220, 60 }, { 320, 160 }));
+    QTRY_COMPARE(canvas->shapes.size(), 2);
+    QCOMPARE(canvas->shapes.constLast().brush, QBrush(Qt::red));
+    QVERIFY(screenShows({ outline, canvas->shapes.constLast() }));
 }
 
 // Run once as it comes and once more with QT_SCALE_FACTOR=2.
