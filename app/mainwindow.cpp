@@ -69,37 +69,8 @@ MainWindow::MainWindow(QWidget *parent)
             = new QAction(QIcon(QString::fromLatin1(row.icon)), QString::fromUtf8(row.text));
     undoAction->setShortcut(QKeySequence::Undo);
 
-    const auto tools = toolActions();
-    for (int tool = 0; tool < int(tools.size()); ++tool) {
-        QAction *action = tools[tool];
-        ui->mainToolBar->addAction(action);
-        action->setCheckable(true);
-        // Keys 1 to 5 choose the tools in their order on the tool bar.
-        const QString key = QString::number(tool + 1);
-        action->setShortcut(QKeySequence(key));
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(action->text().remove(QLatin1Char('&')), key));
-        connect(action, &QAction::triggered, action, [this, tool](bool checked) {
-            if (checked)
-                selectTool(tool);
-            else
-                resetTools();
-        });
-        // A screen reader or an automation tool toggles a tool's button
-        // through the accessibility interface, which checks the button (on
-        // Qt 6 the action too) but triggers nothing. Once the toggle has
-        // settled, a button that disagrees with the armed tool is taken as a
-        // click on it.
-        auto *button = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(action));
-        connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
-            QMetaObject::invokeMethod(
-                button, [this, button, tool] { settleToggledTool(button, tool); },
-                Qt::QueuedConnection);
-        });
-    }
-    ui->mainToolBar->setWindowTitle(QStringLiteral("绘图工具"));
-    ui->mainToolBar1->setWindowTitle(QStringLiteral("画笔与画刷"));
-    ui->widget->setAccessibleName(QStringLiteral("画布"));
+    for (int tool = 0; tool < int(toolActions().size()); ++tool)
+        setUpTool(tool);
     // The main window's own menu of its tool bars would let a right click hide
     // them, and with them every tool, with no way to bring them back.
     ui->mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -111,6 +82,45 @@ MainWindow::MainWindow(QWidget *parent)
     connect(clearAction, &QAction::triggered, clearAction, [this] { clear(); });
 
     showTip(0);
+}
+
+// Puts a tool on the tool bar with its key, its tip and its handler.
+void MainWindow::setUpTool(int tool)
+{
+    QAction *action = toolActions()[tool];
+    ui->mainToolBar->addAction(action);
+    action->setCheckable(true);
+    // Keys 1 to 5 choose the tools in their order on the tool bar.
+    const QString key = QString::number(tool + 1);
+    action->setShortcut(QKeySequence(key));
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text().remove(QLatin1Char('&')), key));
+    connect(action, &QAction::triggered, action, [this, tool](bool checked) {
+        if (checked)
+            selectTool(tool);
+        else
+            resetTools();
+    });
+    followAccessibleToggles(tool);
+}
+
+// A screen reader or an automation tool toggles a tool's button through the
+// accessibility interface, which checks the button (on Qt 6 the action too)
+// but triggers nothing. Once the toggle has settled, a button that disagrees
+// with the armed tool is taken as a click on it.
+void MainWindow::followAccessibleToggles(int tool)
+{
+    auto *button
+        = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(toolActions()[tool]));
+    // A tool bar shows an action as a tool button; without one there is no
+    // toggle to follow.
+    Q_ASSERT(button);
+    if (!button)
+        return;
+    connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
+        QMetaObject::invokeMethod(
+            button, [this, button, tool] { settleToggledTool(button, tool); },
+            Qt::QueuedConnection);
+    });
 }
 
 MainWindow::~MainWindow()
