@@ -355,13 +355,27 @@ void TestMainWindow::uncheckingResetsEverything()
     w.canvas()->current.x1 = 3; // as left by a press
     w.tool(ShapeType::Ellipse)->trigger();
 
-    QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: 3")));
+    QCOMPARE(
+        TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(ShapeType::Ellipse)));
     VERIFY_RESET(w);
     QCOMPARE(w.canvas()->current.pen.width(), 4);
     QCOMPARE(w.canvas()->shapes.size(), 1);
 
     w.drag({ 10, 10 }, { 50, 50 });
     QCOMPARE(w.canvas()->shapes.size(), 1);
+
+    // A second button pressed at (-1, -1) unsets the first point of a drag
+    // and leaves its second; the reset unsets that one too.
+    w.tool(ShapeType::Rect)->trigger();
+    DrawWidget *canvas = w.canvas();
+    sendMouse(canvas, QEvent::MouseButtonPress, { 10, 10 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, { 50, 50 }, Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, { -1, -1 }, Qt::RightButton,
+        Qt::LeftButton | Qt::RightButton);
+    QCOMPARE(canvas->current.x2, 50);
+    w.tool(ShapeType::Rect)->trigger();
+    VERIFY_RESET(w);
+    TestSupport::takeDebugLines();
 }
 
 void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
