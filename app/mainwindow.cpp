@@ -81,6 +81,13 @@ MainWindow::MainWindow(QWidget *parent)
     connect(undoAction, &QAction::triggered, undoAction, [this] { undo(); });
     connect(clearAction, &QAction::triggered, clearAction, [this] { clear(); });
 
+    // A key works while the window of a widget that holds its action is
+    // active, or a tool window of it, and a floating tool bar is a window of
+    // its own. The main window holds the actions too, so that their keys
+    // work while it or any of its floating tool bars is active.
+    addActions({ lineAction, rectAction, roundedRectAction, ellipseAction, pointAction, undoAction,
+        clearAction });
+
     showTip(0);
 }
 

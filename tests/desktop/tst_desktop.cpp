@@ -34,6 +34,8 @@ private slots:
     void anInterruptedDragLeavesOnlyTheDrawing_data();
     void anInterruptedDragLeavesOnlyTheDrawing();
     void keysChooseTools();
+    void keysWorkWhileABarFloats_data();
+    void keysWorkWhileABarFloats();
     void toolBarsCannotBeHidden();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
@@ -338,6 +340,84 @@ void TestDesktop::keysChooseTools()
     QCOMPARE(canvas->shapes.size(), drawing.size());
     QVERIFY(screenShows(drawing));
     TestSupport::takeDebugLines();
+}
+
+void TestDesktop::keysWorkWhileABarFloats_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("tools") << "mainToolBar";
+    QTest::newRow("pen and brush") << "mainToolBar1";
+}
+
+// A floating tool bar is a window of its own; the keys work while it or the
+// main window is active, and in no other window.
+void TestDesktop::keysWorkWhileABarFloats()
+{
+    QFETCH(QString, bar);
+    DrawWidget *canvas = w->canvas();
+    QToolBar *floating = w->toolBar(qPrintable(bar));
+
+    // Dragged out by its grip, across the top of the upright bar, to below
+    // the window, where it covers none of the canvas.
+    const QPoint handle = floating->mapToGlobal(QPoint(floating->width() / 2, 6));
+    const QPoint drop = w->window.frameGeometry().bottomLeft() + QPoint(100, 100);
+    QVERIFY(pointTo(handle));
+    QVERIFY(x.press());
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(pointTo(handle + (drop - handle) * i / 10));
+    QVERIFY(x.release());
+    QTRY_VERIFY(floating->isFloating());
+
+    const auto keysWork = [&](const char *where) {
+        for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
+            const QString digit = QString::number(place + 1);
+            if (!key(digit) || !QTest::qWaitFor([&] {
+                    return w->checkedTools() == QList<ShapeType> { WindowProbe::tools[place] };
+                })
+                || !key(digit) || !QTest::qWaitFor([&] { return w->checkedTools().isEmpty(); }))
+                return QStringLiteral("key %1 with the %2 active").arg(digit, where);
+        }
+        TestSupport::takeDebugLines();
+        return QString();
+    };
+
+    // The main window active, as after a click on the canvas.
+    QVERIFY(click(canvas, { 20, 20 }));
+    QTRY_COMPARE(QApplication::activeWindow(), &w->window);
+    QString problem = keysWork("main window");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(key("2"));
+    QTRY_VERIFY(w->tool(ShapeType::Rect)->isChecked());
+    QVERIFY(drag({ 20, 20 }, { 120, 90 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(canvas->shapes.isEmpty());
+    QVERIFY(screenShows({}));
+
+    // The floating bar active.
+    QVERIFY(key("2"));
+    QTRY_VERIFY(w->tool(ShapeType::Rect)->isChecked());
+    QVERIFY(drag({ 20, 20 }, { 120, 90 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    floating->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), floating);
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(canvas->shapes.isEmpty());
+    QVERIFY(screenShows({}));
+    problem = keysWork("floating bar");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Another window of the same program active: the keys are its own.
+    QWidget other;
+    other.setGeometry(60, 60, 200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(key("3"));
+    QVERIFY(key("ctrl+z"));
+    QTest::qWait(300);
+    QVERIFY(w->checkedTools().isEmpty());
+    QCOMPARE(TestSupport::takeDebugLines(), QStringList());
 }
 
 void TestDesktop::toolBarsCannotBeHidden()
