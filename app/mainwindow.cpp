@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -44,6 +46,12 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->setupUi(this);
     setGeometry(150, 150, 800, 600);
+    // Where the window does not fit, on a small screen or one scaled up, it
+    // opens maximised, and the window manager fits it to the work area.
+    const QScreen *opensOn = QGuiApplication::screenAt(geometry().topLeft());
+    const QSize room = (opensOn ? opensOn : screen())->availableGeometry().size();
+    if (room.width() < width() || room.height() < height())
+        setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 

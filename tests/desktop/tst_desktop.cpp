@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
@@ -42,6 +43,7 @@ private slots:
     void noBrushColourFillsNothing_data();
     void noBrushColourFillsNothing();
     void atTheScreensDensity();
+    void theWholeWindowLiesOnTheScreen();
 
 private:
     bool pointTo(QPoint global);
@@ -595,6 +597,34 @@ void TestDesktop::atTheScreensDensity()
     QCOMPARE(w->canvas()->current.brush.color(), QColor(0, 0, 255));
     QVERIFY(w->choose(PenColor, QStringLiteral("yellowgreen")));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
+}
+
+// Run on a screen that holds the window, and on two that do not: one smaller
+// than the window and one whose density halves the room it has.
+void TestDesktop::theWholeWindowLiesOnTheScreen()
+{
+    QMainWindow &window = w->window;
+    const QScreen *screen = window.screen();
+    const QSize room = screen->availableGeometry().size();
+    if (room.width() >= 800 && room.height() >= 600) {
+        QCOMPARE(window.geometry(), QRect(150, 150, 800, 600));
+        QVERIFY(!window.isMaximized());
+    } else {
+        QTRY_VERIFY(window.isMaximized());
+    }
+
+    // The frame too, with the title bar and its buttons, in the X server's
+    // own pixels, which no rounding of the scaled ones blurs.
+    const QRect screenArea(QPoint(0, 0), x.screenshot().size());
+    QRect framed;
+    QTRY_VERIFY2(screenArea.contains(framed = XSession::frameGeometry(window.winId())),
+        qPrintable(QStringLiteral("the frame stands at (%1, %2, %3 x %4) on a screen of %5 x %6")
+                       .arg(framed.x())
+                       .arg(framed.y())
+                       .arg(framed.width())
+                       .arg(framed.height())
+                       .arg(screenArea.width())
+                       .arg(screenArea.height())));
 }
 
 MIRVALE_TEST_MAIN(TestDesktop)
