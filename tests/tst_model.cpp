@@ -195,7 +195,10 @@ QString apply(
         model.clear();
         break;
     }
-    return repaints.check(action.isMouse(), action.isPress());
+    using Step = RepaintWatch::Step;
+    return repaints.check(action.isPress() ? Step::MousePress
+            : action.isMouse()             ? Step::MouseMoveOrRelease
+                                           : Step::Other);
 }
 
 // A session, made up as it goes from the model's state, so that choices go to

@@ -64,7 +64,7 @@ bool RepaintWatch::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-// Three images are kept and painted over, which spares the system a fresh
+// Four images are kept and painted over, which spares the system a fresh
 // mapping of memory for each of the many pictures a session takes.
 QImage &RepaintWatch::blankImage(Picture picture)
 {
@@ -136,8 +136,10 @@ QString RepaintWatch::changesOutside(
     return QString();
 }
 
-QString RepaintWatch::check(bool mouseEvent, bool press)
+QString RepaintWatch::check(Step step)
 {
+    const bool mouseEvent = step != Step::Other;
+    const bool press = step == Step::MousePress;
     QApplication::processEvents();
     const QRegion region = std::exchange(repainted, QRegion()) & canvas->rect();
     const int paintCount = std::exchange(paints, 0);

@@ -24,9 +24,12 @@ public:
     explicit RepaintWatch(DrawWidget *canvas);
     ~RepaintWatch() override;
 
-    // Called after every step, with whether a mouse event made it and
-    // whether that was a press; an empty answer means both promises hold.
-    QString check(bool mouseEvent, bool press);
+    // What made a step: only mouse events promise to repaint what they
+    // change, and a press may leave its repaint to the next mouse event.
+    enum class Step { Other, MousePress, MouseMoveOrRelease };
+
+    // Called after every step; an empty answer means both promises hold.
+    QString check(Step step);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
