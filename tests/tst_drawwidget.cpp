@@ -568,7 +568,7 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange_data()
     QTest::newRow("free-hand") << ShapeType::Point << EllipseAnchor::Center;
 }
 
-// Each drag, in every direction, with thin and wide pens of every style,
+// Each drag, in every direction, with thin and wide pens of every cap and join,
 // with and without a brush, from inside the canvas and past its edges: each
 // mouse event repaints all it changes, and no entry it reaches is skipped.
 void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
@@ -598,46 +598,55 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
     const QPoint starts[] = { { 80, 60 }, { 3, 4 }, { 157, 118 } };
     const QPoint directions[] = { { 1, 1 }, { -1, 1 }, { 1, -1 }, { -1, -1 } };
     for (int width : { 1, 2, 7, 30, 99 }) {
-        for (int style = Qt::SolidLine; style <= Qt::DashDotDotLine; ++style) {
-            for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
-                canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::PenStyle(style));
-                canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
-                for (QPoint from : starts) {
-                    for (QPoint direction : directions) {
-                        const QPoint near = from + direction * 13;
-                        const QPoint far = from + QPoint(direction.x() * 71, direction.y() * 45);
-                        const QString drag = QStringLiteral("pen %1 px style %2 brush %3, "
-                                                            "from (%4, %5) towards (%6, %7): ")
-                                                 .arg(width)
-                                                 .arg(style)
-                                                 .arg(int(brush))
-                                                 .arg(from.x())
-                                                 .arg(from.y())
-                                                 .arg(direction.x())
-                                                 .arg(direction.y());
-                        const auto check = [&](QEvent::Type event, QPoint at, const char *what) {
-                            const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
-                                ? Qt::NoButton
-                                : Qt::LeftButton;
-                            sendMouse(&canvas, event, at,
-                                event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held);
-                            const QString problem
-                                = watch.check(true, event == QEvent::MouseButtonPress);
-                            return problem.isEmpty()
-                                ? QString()
-                                : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
-                        };
-                        for (const QString &problem :
-                            { check(QEvent::MouseButtonPress, from, "press"),
-                                check(QEvent::MouseMove, near, "first move"),
-                                check(QEvent::MouseMove, far, "second move"),
-                                check(QEvent::MouseMove, near, "move back"),
-                                check(QEvent::MouseButtonRelease, far, "release") })
-                            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-                        while (canvas.shapes.size() > 40)
-                            canvas.shapes.removeLast();
-                        canvas.update();
-                        QVERIFY(watch.check(false, false).isEmpty());
+        for (Qt::PenCapStyle cap : { Qt::SquareCap, Qt::FlatCap, Qt::RoundCap }) {
+            for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
+                for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
+                    canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::SolidLine, cap, join);
+                    canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
+                    for (QPoint from : starts) {
+                        for (QPoint direction : directions) {
+                            const QPoint near = from + direction * 13;
+                            const QPoint far
+                                = from + QPoint(direction.x() * 71, direction.y() * 45);
+                            const QString drag
+                                = QStringLiteral("pen %1 px cap %2 join %3 brush "
+                                                 "%4, from (%5, %6) towards (%7, %8): ")
+                                      .arg(width)
+                                      .arg(int(cap))
+                                      .arg(int(join))
+                                      .arg(int(brush))
+                                      .arg(from.x())
+                                      .arg(from.y())
+                                      .arg(direction.x())
+                                      .arg(direction.y());
+                            const auto check = [&](QEvent::Type event, QPoint at,
+                                                   const char *what) {
+                                const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
+                                    ? Qt::NoButton
+                                    : Qt::LeftButton;
+                                sendMouse(&canvas, event, at,
+                                    event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                    held);
+                                const QString problem
+                                    = watch.check(event == QEvent::MouseButtonPress
+                                            ? RepaintWatch::Step::MousePress
+                                            : RepaintWatch::Step::MouseMoveOrRelease);
+                                return problem.isEmpty()
+                                    ? QString()
+                                    : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
+                            };
+                            for (const QString &problem :
+                                { check(QEvent::MouseButtonPress, from, "press"),
+                                    check(QEvent::MouseMove, near, "first move"),
+                                    check(QEvent::MouseMove, far, "second move"),
+                                    check(QEvent::MouseMove, near, "move back"),
+                                    check(QEvent::MouseButtonRelease, far, "release") })
+                                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                            while (canvas.shapes.size() > 40)
+                                canvas.shapes.removeLast();
+                            canvas.update();
+                            QVERIFY(watch.check(RepaintWatch::Step::Other).isEmpty());
+                        }
                     }
                 }
             }
