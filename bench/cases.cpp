@@ -193,12 +193,17 @@ void Cases::repaints()
             if (qstrcmp(kind.name, name) == 0)
                 return kind;
         }
-        return mixedKind();
+        qFatal("no drawing kind %s", name);
     };
     const auto arm = [this](const Shape &shape, QPoint from) {
         canvas->current = shape;
         canvas->current.x1 = from.x();
         canvas->current.y1 = from.y();
+    };
+
+    // The pointer wanders near the middle of the canvas.
+    const auto nearTheMiddle = [area](int step) {
+        return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
     };
 
     // A stroke's dot lands among the others, the canvas full of them.
@@ -211,9 +216,7 @@ void Cases::repaints()
         const auto times = moveAgainstWholeRepaint(options.smoke ? 1
                 : count >= 1000000                               ? 5
                                                                  : 15,
-            [area](int step) {
-                return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
-            });
+            nearTheMiddle);
         const bool judged = count >= 100000;
         report.add({ QStringLiteral("one free-hand move and its repaint, %1 points 5 px vs the "
                                     "whole repaint")
@@ -228,9 +231,7 @@ void Cases::repaints()
     Shape rect = mixedKind().shape;
     rect.type = ShapeType::Rect;
     arm(rect, QPoint(area.width() / 3, area.height() / 3));
-    const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, [area](int step) {
-        return QPoint(area.width() / 2 + step % 40, area.height() / 2 + step % 30);
-    });
+    const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, nearTheMiddle);
     report.add({ QStringLiteral("one rectangle-preview move and its repaint, %1 mixed vs the "
                                 "whole repaint")
                      .arg(mixed),
