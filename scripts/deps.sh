@@ -3,7 +3,8 @@
 # not installed yet. Sets:
 #   build    the compiler, CMake and a CJK font
 #   qt5 qt6  a Qt version to build with
-#   wayland  the Wayland platform plugin of each Qt version given
+#   wayland  the Wayland platform plugin of each Qt version given beside it
+#            (qt5, qt6); alone it is an error
 #   test     what the tests drive and read the program with: Xvfb, a window
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
@@ -27,6 +28,8 @@ optional=()
 for set in "$@"; do
     case "$set" in
     wayland)
+        [[ " $* " == *" qt5 "* || " $* " == *" qt6 "* ]] ||
+            { echo "deps.sh: the set 'wayland' goes with qt5 or qt6, whose plugin it installs" >&2; exit 2; }
         for qt in qt5 qt6; do
             [[ " $* " == *" $qt "* ]] && wanted+=("${wayland_plugin[$qt]}")
         done
