@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -63,6 +65,12 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->setupUi(this);
     setGeometry(150, 150, 800, 600);
+    // Where the window does not fit, on a small screen or one scaled up, it
+    // opens maximised, and the window manager fits it to the work area.
+    const QScreen *opensOn = QGuiApplication::screenAt(geometry().topLeft());
+    const QSize room = (opensOn ? opensOn : screen())->availableGeometry().size();
+    if (room.width() < width() || room.height() < height())
+        setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 
@@ -73,37 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
     setActionIcons();
     undoAction->setShortcut(QKeySequence::Undo);
 
-    const auto tools = toolActions();
-    for (int tool = 0; tool < int(tools.size()); ++tool) {
-        QAction *action = tools[tool];
-        ui->mainToolBar->addAction(action);
-        action->setCheckable(true);
-        // Keys 1 to 5 choose the tools in their order on the tool bar.
-        const QString key = QString::number(tool + 1);
-        action->setShortcut(QKeySequence(key));
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(action->text().remove(QLatin1Char('&')), key));
-        connect(action, &QAction::triggered, action, [this, tool](bool checked) {
-            if (checked)
-                selectTool(tool);
-            else
-                resetTools();
-        });
-        // A screen reader or an automation tool toggles a tool's button
-        // through the accessibility interface, which checks the button (on
-        // Qt 6 the action too) but triggers nothing. Once the toggle has
-        // settled, a button that disagrees with the armed tool is taken as a
-        // click on it.
-        auto *button = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(action));
-        connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
-            QMetaObject::invokeMethod(
-                button, [this, button, tool] { settleToggledTool(button, tool); },
-                Qt::QueuedConnection);
-        });
-    }
-    ui->mainToolBar->setWindowTitle(QStringLiteral("绘图工具"));
-    ui->mainToolBar1->setWindowTitle(QStringLiteral("画笔与画刷"));
-    ui->widget->setAccessibleName(QStringLiteral("画布"));
+    for (int tool = 0; tool < int(toolActions().size()); ++tool)
+        setUpTool(tool);
     // The main window's own menu of its tool bars would let a right click hide
     // them, and with them every tool, with no way to bring them back.
     ui->mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -114,7 +93,53 @@ MainWindow::MainWindow(QWidget *parent)
     connect(undoAction, &QAction::triggered, undoAction, [this] { undo(); });
     connect(clearAction, &QAction::triggered, clearAction, [this] { clear(); });
 
+    // A key works while the window of a widget that holds its action is
+    // active, or a tool window of it, and a floating tool bar is a window of
+    // its own. The main window holds the actions too, so that their keys
+    // work while it or any of its floating tool bars is active.
+    addActions({ lineAction, rectAction, roundedRectAction, ellipseAction, pointAction, undoAction,
+        clearAction });
+
     showTip(0);
+}
+
+// Puts a tool on the tool bar with its key, its tip and its handler.
+void MainWindow::setUpTool(int tool)
+{
+    QAction *action = toolActions()[tool];
+    ui->mainToolBar->addAction(action);
+    action->setCheckable(true);
+    // Keys 1 to 5 choose the tools in their order on the tool bar.
+    const QString key = QString::number(tool + 1);
+    action->setShortcut(QKeySequence(key));
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text().remove(QLatin1Char('&')), key));
+    connect(action, &QAction::triggered, action, [this, tool](bool checked) {
+        if (checked)
+            selectTool(tool);
+        else
+            resetTools();
+    });
+    followAccessibleToggles(tool);
+}
+
+// A screen reader or an automation tool toggles a tool's button through the
+// accessibility interface, which checks the button (on Qt 6 the action too)
+// but triggers nothing. Once the toggle has settled, a button that disagrees
+// with the armed tool is taken as a click on it.
+void MainWindow::followAccessibleToggles(int tool)
+{
+    auto *button
+        = qobject_cast<QAbstractButton *>(ui->mainToolBar->widgetForAction(toolActions()[tool]));
+    // A tool bar shows an action as a tool button; without one there is no
+    // toggle to follow.
+    Q_ASSERT(button);
+    if (!button)
+        return;
+    connect(button, &QAbstractButton::toggled, button, [this, button, tool] {
+        QMetaObject::invokeMethod(
+            button, [this, button, tool] { settleToggledTool(button, tool); },
+            Qt::QueuedConnection);
+    });
 }
 
 MainWindow::~MainWindow()

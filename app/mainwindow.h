@@ -68,6 +68,8 @@ private:
     void setRadiusY(int radius);
 
     std::array<QAction *, 5> toolActions() const;
+    void setUpTool(int tool);
+    void followAccessibleToggles(int tool);
     // Runs the tool handler for a toggle of the tool's button that no
     // trigger of its action followed.
     void settleToggledTool(QAbstractButton *button, int tool);

@@ -291,10 +291,10 @@ void MainWindow::setPenStyle(int index)
 
 void MainWindow::setBrushColor(int index)
 {
-    // "无" has no swatch and leaves the brush's colour as it was.
+    // "无" has no swatch. It means no fill: a transparent colour keeps the
+    // brush style the user chose and fills nothing until a colour comes back.
     const QColor color = swatchColor(brushColorBox, index);
-    if (color.isValid())
-        ui->widget->current.brush.setColor(color);
+    ui->widget->current.brush.setColor(color.isValid() ? color : QColor(Qt::transparent));
     if (brushStyleBox && brushStyleBox->currentIndex() == 0)
         showTip(5);
 }

@@ -85,6 +85,9 @@ void MainWindow::resetTools()
 
     Shape &current = ui->widget->current;
     current.type = ShapeType::None;
+    // Not left to abandonDrag: after a press at (-1, -1), which unsets the
+    // first point, there is no drag for it to drop, yet the second point may
+    // still be set.
     current.x1 = current.y1 = current.x2 = current.y2 = -1;
     ui->widget->unsetCursor();
 

@@ -216,7 +216,7 @@ void Cases::repaints()
             if (qstrcmp(kind.name, name) == 0)
                 return kind;
         }
-        return mixedKind();
+        qFatal("no drawing kind %s", name);
     };
     const auto arm = [this](const Shape &shape, QPoint from) {
         canvas->current = shape;

@@ -8,9 +8,11 @@
 # not installed yet. Sets:
 #   build    the compiler, CMake and a CJK font
 #   qt5 qt6  a Qt version to build with
-#   wayland  the Wayland platform plugin of each Qt version given
-#   dark     the dark desktop theme of each Qt version given: the Adwaita-Dark
-#            style for Qt 5, the GTK platform theme for Qt 6
+#   wayland  the Wayland platform plugin of each Qt version given beside it
+#            (qt5, qt6); alone it is an error
+#   dark     the dark desktop theme of each Qt version given beside it: the
+#            Adwaita-Dark style for Qt 5, the GTK platform theme for Qt 6;
+#            alone it is an error
 #   test     what the tests drive and read the program with: Xvfb, a window
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
@@ -28,8 +30,11 @@ declare -A packages=(
         lintian appstream reuse groff-base librsvg2-bin"
     [bench]="valgrind"
 )
-declare -A wayland_plugin=([qt5]=qtwayland5 [qt6]=qt6-wayland)
-declare -A dark_theme=([qt5]=adwaita-qt [qt6]=qt6-gtk-platformtheme)
+# The sets that hold one package for each Qt version given beside them.
+declare -A per_qt=(
+    [wayland:qt5]=qtwayland5 [wayland:qt6]=qt6-wayland
+    [dark:qt5]=adwaita-qt [dark:qt6]=qt6-gtk-platformtheme
+)
 # Newer Qt 6 releases need it at run time on X11; not every distribution has it.
 declare -A optional_packages=([qt6]=libxcb-cursor0)
 
@@ -37,14 +42,11 @@ wanted=()
 optional=()
 for set in "$@"; do
     case "$set" in
-    wayland)
+    wayland | dark)
+        [[ " $* " == *" qt5 "* || " $* " == *" qt6 "* ]] ||
+            { echo "deps.sh: the set '$set' goes with qt5 or qt6, whose package it installs" >&2; exit 2; }
         for qt in qt5 qt6; do
-            [[ " $* " == *" $qt "* ]] && wanted+=("${wayland_plugin[$qt]}")
-        done
-        ;;
-    dark)
-        for qt in qt5 qt6; do
-            [[ " $* " == *" $qt "* ]] && wanted+=("${dark_theme[$qt]}")
+            [[ " $* " == *" $qt "* ]] && wanted+=("${per_qt[$set:$qt]}")
         done
         ;;
     build | qt5 | qt6 | test | bench)

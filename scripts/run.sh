@@ -18,7 +18,9 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_QT_MAJOR="$qt" 
 cmake --build "$dir" --target mirvale -j"$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display to open the window on; run it under Xvfb (package xvfb): xvfb-run -a scripts/run.sh" >&2
+    again="xvfb-run -a scripts/run.sh"
+    [ -z "${MIRVALE_QT_MAJOR:-}" ] || again="MIRVALE_QT_MAJOR=$qt $again"
+    echo "No display to open the window on; run it under Xvfb (package xvfb): $again" >&2
     exit 1
 fi
 exec "$dir/mirvale" "$@"

@@ -572,7 +572,7 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange_data()
     QTest::newRow("free-hand") << ShapeType::Point << EllipseAnchor::Center;
 }
 
-// Each drag, in every direction, with thin and wide pens of every style,
+// Each drag, in every direction, with thin and wide pens of every cap and join,
 // with and without a brush, from inside the canvas and past its edges: each
 // mouse event repaints all it changes, and no entry it reaches is skipped.
 void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
@@ -602,46 +602,54 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
     const QPoint starts[] = { { 80, 60 }, { 3, 4 }, { 157, 118 } };
     const QPoint directions[] = { { 1, 1 }, { -1, 1 }, { 1, -1 }, { -1, -1 } };
     for (int width : { 1, 2, 7, 30, 99 }) {
-        for (int style = Qt::SolidLine; style <= Qt::DashDotDotLine; ++style) {
-            for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
-                canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::PenStyle(style));
-                canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
-                for (QPoint from : starts) {
-                    for (QPoint direction : directions) {
-                        const QPoint near = from + direction * 13;
-                        const QPoint far = from + QPoint(direction.x() * 71, direction.y() * 45);
-                        const QString drag = QStringLiteral("pen %1 px style %2 brush %3, "
-                                                            "from (%4, %5) towards (%6, %7): ")
-                                                 .arg(width)
-                                                 .arg(style)
-                                                 .arg(int(brush))
-                                                 .arg(from.x())
-                                                 .arg(from.y())
-                                                 .arg(direction.x())
-                                                 .arg(direction.y());
-                        const auto check = [&](QEvent::Type event, QPoint at, const char *what) {
-                            const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
-                                ? Qt::NoButton
-                                : Qt::LeftButton;
-                            sendMouse(&canvas, event, at,
-                                event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held);
-                            const QString problem
-                                = watch.check(true, event == QEvent::MouseButtonPress);
-                            return problem.isEmpty()
-                                ? QString()
-                                : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
-                        };
-                        for (const QString &problem :
-                            { check(QEvent::MouseButtonPress, from, "press"),
-                                check(QEvent::MouseMove, near, "first move"),
-                                check(QEvent::MouseMove, far, "second move"),
-                                check(QEvent::MouseMove, near, "move back"),
-                                check(QEvent::MouseButtonRelease, far, "release") })
-                            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-                        while (canvas.shapes.size() > 40)
-                            canvas.shapes.removeLast();
-                        canvas.update();
-                        QVERIFY(watch.check(false, false).isEmpty());
+        for (Qt::PenCapStyle cap : { Qt::SquareCap, Qt::FlatCap, Qt::RoundCap }) {
+            for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
+                for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
+                    canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::SolidLine, cap, join);
+                    canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
+                    for (QPoint from : starts) {
+                        for (QPoint direction : directions) {
+                            const QPoint near = from + direction * 13;
+                            const QPoint far
+                                = from + QPoint(direction.x() * 71, direction.y() * 45);
+                            const QString drag
+                                = QStringLiteral("pen %1 px cap %2 join %3 brush "
+                                                 "%4, from (%5, %6) towards (%7, %8): ")
+                                      .arg(width)
+                                      .arg(int(cap))
+                                      .arg(int(join))
+                                      .arg(int(brush))
+                                      .arg(from.x())
+                                      .arg(from.y())
+                                      .arg(direction.x())
+                                      .arg(direction.y());
+                            const auto check = [&](QEvent::Type event, QPoint at,
+                                                   const char *what) {
+                                const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
+                                    ? Qt::NoButton
+                                    : Qt::LeftButton;
+                                sendMouse(&canvas, event, at,
+                                    event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                    held);
+                                const QString problem = watch.check(
+                                    event == QEvent::MouseButtonPress ? RepaintWatch::Step::Press
+                                                                      : RepaintWatch::Step::Change);
+                                return problem.isEmpty()
+                                    ? QString()
+                                    : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
+                            };
+                            for (const QString &problem :
+                                { check(QEvent::MouseButtonPress, from, "press"),
+                                    check(QEvent::MouseMove, near, "first move"),
+                                    check(QEvent::MouseMove, far, "second move"),
+                                    check(QEvent::MouseMove, near, "move back"),
+                                    check(QEvent::MouseButtonRelease, far, "release") })
+                                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                            while (canvas.shapes.size() > 40)
+                                canvas.shapes.removeLast();
+                            canvas.update();
+                            QVERIFY(watch.check(RepaintWatch::Step::Other).isEmpty());
+                        }
                     }
                 }
             }
@@ -664,8 +672,9 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
     RepaintWatch watch(&canvas);
 
     int checks = 0;
-    const auto holds = [&](const QString &step, bool promised = true, bool press = false) {
-        QString problem = watch.check(promised, press);
+    using Step = RepaintWatch::Step;
+    const auto holds = [&](const QString &step, Step kind = Step::Change) {
+        QString problem = watch.check(kind);
         QVector<QRegion> probes;
         // Squares all over the canvas, one at a time and as one region of
         // many rectangles, shifted at every step.
@@ -699,7 +708,7 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
                          .arg(at.x())
                          .arg(at.y())
                          .arg(canvas.shapes.size()),
-            true, type == QEvent::MouseButtonPress);
+            type == QEvent::MouseButtonPress ? Step::Press : Step::Change);
     };
     const auto drag = [&](ShapeType type, const QPen &pen, const QVector<QPoint> &path) {
         canvas.current.type = type;
@@ -761,7 +770,7 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         [&] { return undo(1); },
         [&] {
             canvas.resize(300, 500);
-            return holds(QStringLiteral("resize"), false);
+            return holds(QStringLiteral("resize"), Step::Other);
         },
         [&] { return drag(ShapeType::Point, wide, stroke); },
         [&] { return undo(10); },
@@ -772,18 +781,18 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         [&] {
             canvas.shapes.removeLast();
             canvas.update();
-            return holds(QStringLiteral("a direct removal"), false);
+            return holds(QStringLiteral("a direct removal"), Step::Other);
         },
         [&] {
             canvas.shapes.last()
                 = shapeOf(ShapeType::Rect, QLine(10, 300, 80, 370), wide, QBrush(Qt::green));
             canvas.update();
-            return holds(QStringLiteral("a direct change of the last entry"), false);
+            return holds(QStringLiteral("a direct change of the last entry"), Step::Other);
         },
         [&] {
             canvas.shapes.append(shapeOf(ShapeType::Line, QLine(0, 0, 299, 499)));
             canvas.update();
-            return holds(QStringLiteral("a direct append"), false);
+            return holds(QStringLiteral("a direct append"), Step::Other);
         },
         [&] { return drag(ShapeType::Point, wide, stroke); },
         [&] { return undo(10); },
@@ -857,7 +866,9 @@ void TestDrawWidget::paperBehindTheDrawing()
     for (const MouseStep &step :
         { press(30, 100), move(60, 120), move(20, 90), release(70, 140) }) {
         sendMouse(&canvas, step.type, step.pos, step.button, step.buttons);
-        const QString problem = watch.check(true, step.type == QEvent::MouseButtonPress);
+        const QString problem
+            = watch.check(step.type == QEvent::MouseButtonPress ? RepaintWatch::Step::Press
+                                                                : RepaintWatch::Step::Change);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }

@@ -357,13 +357,27 @@ void TestMainWindow::uncheckingResetsEverything()
     w.canvas()->current.x1 = 3; // as left by a press
     w.tool(ShapeType::Ellipse)->trigger();
 
-    QCOMPARE(TestSupport::takeDebugLines(), QStringList(QStringLiteral("图形索引: 3")));
+    QCOMPARE(
+        TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(ShapeType::Ellipse)));
     VERIFY_RESET(w);
     QCOMPARE(w.canvas()->current.pen.width(), 4);
     QCOMPARE(w.canvas()->shapes.size(), 1);
 
     w.drag({ 10, 10 }, { 50, 50 });
     QCOMPARE(w.canvas()->shapes.size(), 1);
+
+    // A second button pressed at (-1, -1) unsets the first point of a drag
+    // and leaves its second; the reset unsets that one too.
+    w.tool(ShapeType::Rect)->trigger();
+    DrawWidget *canvas = w.canvas();
+    sendMouse(canvas, QEvent::MouseButtonPress, { 10, 10 }, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseMove, { 50, 50 }, Qt::NoButton, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, { -1, -1 }, Qt::RightButton,
+        Qt::LeftButton | Qt::RightButton);
+    QCOMPARE(canvas->current.x2, 50);
+    w.tool(ShapeType::Rect)->trigger();
+    VERIFY_RESET(w);
+    TestSupport::takeDebugLines();
 }
 
 void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
@@ -629,10 +643,12 @@ void TestMainWindow::colourReadBack()
     const Shape &current = w.canvas()->current;
     QCOMPARE((pair == PenColor ? current.pen.color() : current.brush.color()).rgba(), color.rgba());
 
-    // "无" has no swatch to read: the brush keeps the colour it had.
+    // "无" takes the fill away and leaves the brush style as it was.
     if (pair == BrushColor) {
+        QVERIFY(w.choose(BrushStyle, 1));
         QVERIFY(w.choose(BrushColor, 0));
-        QCOMPARE(current.brush.color().rgba(), color.rgba());
+        QCOMPARE(current.brush.color().alpha(), 0);
+        QCOMPARE(current.brush.style(), Qt::SolidPattern);
     }
 }
 

@@ -197,7 +197,10 @@ QString apply(
         model.clear();
         break;
     }
-    return repaints.check(action.repaintsChanges(), action.isPress());
+    using Step = RepaintWatch::Step;
+    return repaints.check(action.isPress() ? Step::Press
+            : action.repaintsChanges()     ? Step::Change
+                                           : Step::Other);
 }
 
 // A session, made up as it goes from the model's state, so that choices go to

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
@@ -34,10 +35,15 @@ private slots:
     void anInterruptedDragLeavesOnlyTheDrawing_data();
     void anInterruptedDragLeavesOnlyTheDrawing();
     void keysChooseTools();
+    void keysWorkWhileABarFloats_data();
+    void keysWorkWhileABarFloats();
     void toolBarsCannotBeHidden();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
+    void noBrushColourFillsNothing_data();
+    void noBrushColourFillsNothing();
     void atTheScreensDensity();
+    void theWholeWindowLiesOnTheScreen();
 
 private:
     bool pointTo(QPoint global);
@@ -338,6 +344,84 @@ void TestDesktop::keysChooseTools()
     TestSupport::takeDebugLines();
 }
 
+void TestDesktop::keysWorkWhileABarFloats_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("tools") << "mainToolBar";
+    QTest::newRow("pen and brush") << "mainToolBar1";
+}
+
+// A floating tool bar is a window of its own; the keys work while it or the
+// main window is active, and in no other window.
+void TestDesktop::keysWorkWhileABarFloats()
+{
+    QFETCH(QString, bar);
+    DrawWidget *canvas = w->canvas();
+    QToolBar *floating = w->toolBar(qPrintable(bar));
+
+    // Dragged out by its grip, across the top of the upright bar, to below
+    // the window, where it covers none of the canvas.
+    const QPoint handle = floating->mapToGlobal(QPoint(floating->width() / 2, 6));
+    const QPoint drop = w->window.frameGeometry().bottomLeft() + QPoint(100, 100);
+    QVERIFY(pointTo(handle));
+    QVERIFY(x.press());
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(pointTo(handle + (drop - handle) * i / 10));
+    QVERIFY(x.release());
+    QTRY_VERIFY(floating->isFloating());
+
+    const auto keysWork = [&](const char *where) {
+        for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
+            const QString digit = QString::number(place + 1);
+            if (!key(digit) || !QTest::qWaitFor([&] {
+                    return w->checkedTools() == QList<ShapeType> { WindowProbe::tools[place] };
+                })
+                || !key(digit) || !QTest::qWaitFor([&] { return w->checkedTools().isEmpty(); }))
+                return QStringLiteral("key %1 with the %2 active").arg(digit, where);
+        }
+        TestSupport::takeDebugLines();
+        return QString();
+    };
+
+    // The main window active, as after a click on the canvas.
+    QVERIFY(click(canvas, { 20, 20 }));
+    QTRY_COMPARE(QApplication::activeWindow(), &w->window);
+    QString problem = keysWork("main window");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(key("2"));
+    QTRY_VERIFY(w->tool(ShapeType::Rect)->isChecked());
+    QVERIFY(drag({ 20, 20 }, { 120, 90 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(canvas->shapes.isEmpty());
+    QVERIFY(screenShows({}));
+
+    // The floating bar active.
+    QVERIFY(key("2"));
+    QTRY_VERIFY(w->tool(ShapeType::Rect)->isChecked());
+    QVERIFY(drag({ 20, 20 }, { 120, 90 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    floating->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), floating);
+    QVERIFY(key("ctrl+z"));
+    QTRY_VERIFY(canvas->shapes.isEmpty());
+    QVERIFY(screenShows({}));
+    problem = keysWork("floating bar");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Another window of the same program active: the keys are its own.
+    QWidget other;
+    other.setGeometry(60, 60, 200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(key("3"));
+    QVERIFY(key("ctrl+z"));
+    QTest::qWait(300);
+    QVERIFY(w->checkedTools().isEmpty());
+    QCOMPARE(TestSupport::takeDebugLines(), QStringList());
+}
+
 void TestDesktop::toolBarsCannotBeHidden()
 {
     // With a tool selected both tool bars hold controls.
@@ -419,6 +503,62 @@ void TestDesktop::aSwatchShowsItsName()
     QTRY_VERIFY(!colours->view()->isVisible());
 }
 
+void TestDesktop::noBrushColourFillsNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click in the list") << "click";
+    QTest::newRow("key") << "key";
+    QTest::newRow("wheel") << "wheel";
+}
+
+void TestDesktop::noBrushColourFillsNothing()
+{
+    using namespace PropertyPairs;
+    QFETCH(QString, way);
+    DrawWidget *canvas = w->canvas();
+    QVERIFY(chooseTool(ShapeType::Rect));
+    QVERIFY(w->choose(BrushStyle, QStringLiteral("固体图案")));
+    QVERIFY(w->choose(BrushColor, QStringLiteral("blue")));
+    QComboBox *colours = w->combo(BrushColor);
+
+    if (way == QLatin1String("click")) {
+        QVERIFY(clickCentre(colours));
+        QAbstractItemView *list = colours->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(300);
+        const QModelIndex none = colours->model()->index(0, 0);
+        list->scrollTo(none);
+        // At the item's left, as the row reaches past the list.
+        QVERIFY(click(list->viewport(), QPoint(30, list->visualRect(none).center().y())));
+    } else if (way == QLatin1String("key")) {
+        colours->setFocus();
+        QTRY_VERIFY(colours->hasFocus());
+        QVERIFY(key("Home"));
+    } else {
+        // One notch an item, through the swatches before blue.
+        QVERIFY(pointTo(colours->mapToGlobal(colours->rect().center())));
+        for (int notch = 0; notch < colours->currentIndex(); ++notch)
+            QVERIFY(x.click(4));
+    }
+    QTRY_COMPARE(colours->currentIndex(), 0);
+    QTRY_VERIFY(!colours->view()->isVisible());
+
+    // The next rectangle is an outline, as with no brush at all.
+    QVERIFY(drag({ 40, 40 }, { 200, 150 }));
+    QTRY_COMPARE(canvas->shapes.size(), 1);
+    Shape outline = canvas->shapes.constFirst();
+    QCOMPARE(outline.brush.style(), Qt::SolidPattern);
+    outline.brush = QBrush();
+    QVERIFY(screenShows({ outline }));
+
+    // A colour chosen again fills again.
+    QVERIFY(w->choose(BrushColor, QStringLiteral("red")));
+    QVERIFY(drag({ 220, 60 }, { 320, 160 }));
+    QTRY_COMPARE(canvas->shapes.size(), 2);
+    QCOMPARE(canvas->shapes.constLast().brush, QBrush(Qt::red));
+    QVERIFY(screenShows({ outline, canvas->shapes.constLast() }));
+}
+
 // Run once as it comes and once more with QT_SCALE_FACTOR=2.
 void TestDesktop::atTheScreensDensity()
 {
@@ -457,6 +597,34 @@ void TestDesktop::atTheScreensDensity()
     QCOMPARE(w->canvas()->current.brush.color(), QColor(0, 0, 255));
     QVERIFY(w->choose(PenColor, QStringLiteral("yellowgreen")));
     QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
+}
+
+// Run on a screen that holds the window, and on two that do not: one smaller
+// than the window and one whose density halves the room it has.
+void TestDesktop::theWholeWindowLiesOnTheScreen()
+{
+    QMainWindow &window = w->window;
+    const QScreen *screen = window.screen();
+    const QSize room = screen->availableGeometry().size();
+    if (room.width() >= 800 && room.height() >= 600) {
+        QCOMPARE(window.geometry(), QRect(150, 150, 800, 600));
+        QVERIFY(!window.isMaximized());
+    } else {
+        QTRY_VERIFY(window.isMaximized());
+    }
+
+    // The frame too, with the title bar and its buttons, in the X server's
+    // own pixels, which no rounding of the scaled ones blurs.
+    const QRect screenArea(QPoint(0, 0), x.screenshot().size());
+    QRect framed;
+    QTRY_VERIFY2(screenArea.contains(framed = XSession::frameGeometry(window.winId())),
+        qPrintable(QStringLiteral("the frame stands at (%1, %2, %3 x %4) on a screen of %5 x %6")
+                       .arg(framed.x())
+                       .arg(framed.y())
+                       .arg(framed.width())
+                       .arg(framed.height())
+                       .arg(screenArea.width())
+                       .arg(screenArea.height())));
 }
 
 MIRVALE_TEST_MAIN(TestDesktop)

@@ -207,8 +207,7 @@ void Board::choose(int pair, int index)
             tip = 1;
         break;
     case BrushColor:
-        if (index > 0)
-            current.brush.rgba = namedColour(index - 1);
+        current.brush.rgba = index > 0 ? namedColour(index - 1) : qRgba(0, 0, 0, 0);
         if (isShown(BrushStyle) && value[BrushStyle] == 0)
             tip = 5;
         break;

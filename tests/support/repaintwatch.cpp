@@ -67,7 +67,7 @@ bool RepaintWatch::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-// Three images are kept and painted over, which spares the system a fresh
+// Four images are kept and painted over, which spares the system a fresh
 // mapping of memory for each of the many pictures a session takes.
 QImage &RepaintWatch::blankImage(Picture picture)
 {
@@ -152,8 +152,10 @@ QString RepaintWatch::checkRegion(const QRegion &region)
         .arg(region.boundingRect().height());
 }
 
-QString RepaintWatch::check(bool promised, bool press)
+QString RepaintWatch::check(Step step)
 {
+    const bool promised = step != Step::Other;
+    const bool press = step == Step::Press;
     QApplication::processEvents();
     const QRegion region = std::exchange(repainted, QRegion()) & canvas->rect();
     const int paintCount = std::exchange(paints, 0);

@@ -24,10 +24,13 @@ public:
     explicit RepaintWatch(DrawWidget *canvas);
     ~RepaintWatch() override;
 
-    // Called after every step, with whether the step promises to repaint
-    // all it changes in one paint (a mouse event, undo, clear) and whether it
-    // was a press; an empty answer means both promises hold.
-    QString check(bool promised, bool press);
+    // What made a step. Mouse events, undo and clear promise to repaint
+    // all they change in one paint, a press perhaps leaving it to the next
+    // mouse event; other steps, such as a property handler, promise nothing.
+    enum class Step { Other, Press, Change };
+
+    // Called after every step; an empty answer means both promises hold.
+    QString check(Step step);
     // Holds the canvas to the second promise for one region, whatever was
     // repainted; an empty answer means it holds.
     QString checkRegion(const QRegion &region);

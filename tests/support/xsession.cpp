@@ -134,6 +134,36 @@ QStringList XSession::windowStates(unsigned long window)
     return states;
 }
 
+QRect XSession::frameGeometry(unsigned long window)
+{
+    const Connection connection = connect();
+    Display *display = connection.get();
+    if (!display)
+        return QRect();
+    QMargins extents;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+            False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        // Left, right, top, bottom; Xlib hands 32-bit items over as longs.
+        const auto *sides = reinterpret_cast<const long *>(data);
+        if (count == 4)
+            extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+        XFree(data);
+    }
+    XWindowAttributes attributes {};
+    int x = 0, y = 0;
+    Window child = None;
+    if (extents.isNull() || !XGetWindowAttributes(display, window, &attributes)
+        || !XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child))
+        return QRect();
+    return QRect(x, y, attributes.width, attributes.height).marginsAdded(extents);
+}
+
 bool XSession::close(unsigned long window)
 {
     const Connection connection = connect();

@@ -40,6 +40,10 @@ public:
     static QImage cursor();
     // The atoms of a window's _NET_WM_STATE: maximised, full screen and so on.
     static QStringList windowStates(unsigned long window);
+    // Where a window stands on the screen with the frame a window manager
+    // put around it (its _NET_FRAME_EXTENTS); a null rectangle while it has
+    // no frame.
+    static QRect frameGeometry(unsigned long window);
     // What a window manager sends when the user clicks the close button.
     static bool close(unsigned long window);
 
