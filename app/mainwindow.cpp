@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "mainwindow.h"
 
 #include "drawwidget.h"

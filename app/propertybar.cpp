@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "drawwidget.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"

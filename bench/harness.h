@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 #ifndef MIRVALE_BENCH_HARNESS_H
 #define MIRVALE_BENCH_HARNESS_H
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 // Measures the canvas's painting against the same QPainter calls issued from
 // a plain array, the cost of a free-hand move event as the drawing grows, the
 // heap taken per shape, a tool switch against making its swatches alone, undo

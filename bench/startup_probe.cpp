@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 // Starts like the program does and ends the process at the window's first
 // paint. With --plain it opens a bare QMainWindow of the same size with the
 // same status-bar text instead: the least any Qt program showing such a

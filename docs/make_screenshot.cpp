@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 // Draws a sample picture through the window's own tools and boxes and saves
 // the window as the README's screenshot: docs/make_screenshot OUTPUT.png
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the benchmarks with optimisation and runs them in full for each Qt
 # version: prints each table and writes it, with the date, machine and Qt
 # version, to bench/RESULTS-qt5.md and bench/RESULTS-qt6.md. Takes several

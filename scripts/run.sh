@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what the build needs, builds Mirvale and starts it, on Qt 5 by
 # default; MIRVALE_QT_MAJOR=6 builds and starts it on Qt 6 (in build-qt6/).
 set -euo pipefail

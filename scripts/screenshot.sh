@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Remakes docs/screenshot.png and docs/screenshot-dark.png: draws a sample
 # picture with the window's own tools and saves the window, rendered off
 # screen with the CJK font, once as it looks on a light desktop and once

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what the build and the tests need, then for each Qt version builds
 # everything with warnings as errors and runs every test, and builds it all
 # again with the address, leak and undefined-behaviour sanitizers and runs

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs the screen-reader test in a session bus and an X server of its own,
 # with the accessibility bus started in that session. The session bus
 # (dbus-run-session) and the X server (xvfb-run) end with this script; the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 """Reads and drives the running program over the accessibility bus, the way a
 screen reader or a UI-automation tool does: names, tool toggles, the property
 controls with their labels, and the status bar.

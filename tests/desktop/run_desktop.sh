@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs the driver in an X server of its own (xvfb-run, which ends it) under
 # the openbox window manager, which this script starts and ends by its id.
 #   run_desktop.sh DRIVER [TEST FUNCTION...]

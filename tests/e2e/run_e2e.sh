@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs the end-to-end driver against the built program in an X server of its
 # own, which xvfb-run finds a free display for and ends afterwards; the
 # program, started by the driver, dies with it should the driver fail first.

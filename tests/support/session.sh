@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Mirvale developers
+#
+# SPDX-License-Identifier: MIT
+
 # Sourced by the launchers of the tests that run in servers of their own:
 # gives the run a private runtime directory, starts helper processes with
 # their output in logs there, waits for each to come up or fails saying so

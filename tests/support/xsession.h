@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
 #ifndef MIRVALE_XSESSION_H
 #define MIRVALE_XSESSION_H
 
