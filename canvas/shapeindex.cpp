@@ -45,7 +45,7 @@ quint32 quarters(const QRect &rect, int left, int top, int half)
         | quint32(southward && westward) << 2 | quint32(southward && eastward) << 3;
 }
 
-// QRect::intersects, inline: asked of every candidate.
+// The opposite of QRect::intersects, inline: asked of every candidate.
 bool apart(const QRect &a, const QRect &b)
 {
     return a.right() < b.left() || a.left() > b.right() || a.bottom() < b.top()

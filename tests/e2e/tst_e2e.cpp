@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace PropertyPairs;
@@ -550,15 +551,20 @@ qreal contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The highest contrast of a pixel in the area against the ground colour.
-qreal standsOut(const QImage &shot, const QRect &area, QColor ground)
+// The contrast against the ground colour that at least the given number of
+// pixels in the area reach.
+qreal standsOut(const QImage &shot, const QRect &area, QColor ground, int pixels)
 {
-    qreal best = 1;
+    QVector<qreal> contrasts;
     for (int row = area.top(); row <= area.bottom(); ++row) {
         for (int column = area.left(); column <= area.right(); ++column)
-            best = std::max(best, contrast(TestSupport::pixelAt(shot, { column, row }), ground));
+            contrasts << contrast(TestSupport::pixelAt(shot, { column, row }), ground);
     }
-    return best;
+    if (contrasts.size() < pixels)
+        return 1;
+    std::nth_element(
+        contrasts.begin(), contrasts.begin() + pixels - 1, contrasts.end(), std::greater<qreal>());
+    return contrasts.at(pixels - 1);
 }
 
 } // namespace
@@ -580,7 +586,7 @@ void EndToEnd::theDrawingAndTheIconsStandOut()
         { middle.x(), to.y() - 3, 1, 5 }, { to.x() - 3, middle.y(), 5, 1 } };
     for (const QRect &side : across) {
         const QRect onShot(onCanvas(side.topLeft()), side.size());
-        const qreal ratio = standsOut(shot, onShot, background);
+        const qreal ratio = standsOut(shot, onShot, background, 1);
         QVERIFY2(ratio >= 3,
             qPrintable(QStringLiteral("the outline at (%1, %2) stands out by %3:1")
                            .arg(side.x())
@@ -598,8 +604,11 @@ void EndToEnd::theDrawingAndTheIconsStandOut()
         QWidget *button = twin->button(action);
         const QColor ground
             = TestSupport::pixelAt(bare, onScreen(button, { 1, button->height() / 2 }));
-        const QRect icon(onScreen(button, button->rect().topLeft()), button->size());
-        const qreal ratio = standsOut(bare, icon, ground);
+        // The icon, not the button's frame, must stand out, and by more than
+        // a stray pixel or two.
+        QRect icon(QPoint(0, 0), twin->toolBar()->iconSize());
+        icon.moveCenter(onScreen(button, button->rect().center()));
+        const qreal ratio = standsOut(bare, icon, ground, 12);
         QVERIFY2(ratio >= 3,
             qPrintable(QStringLiteral("the icon of %1 stands out by %2:1")
                            .arg(action->text())

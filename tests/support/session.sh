@@ -27,8 +27,9 @@ session_end() {
         wait "${session_pids[index]}" 2>/dev/null || true
     done
     if [ -n "${session_dir:-}" ]; then
+        # Logs left by an earlier failure would speak of another run.
+        rm -rf "$session_logs"
         if [ "$status" -ne 0 ] && compgen -G "$session_dir/*.log" >/dev/null; then
-            rm -rf "$session_logs"
             mkdir -p "$session_logs"
             cp "$session_dir"/*.log "$session_logs"/
             echo "the logs of the failed run are in $session_logs" >&2
