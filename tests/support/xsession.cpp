@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QVector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,6 +27,27 @@ using Connection = std::unique_ptr<Display, int (*)(Display *)>;
 Connection connect()
 {
     return Connection(XOpenDisplay(nullptr), XCloseDisplay);
+}
+
+// The items of a window's property of 32-bit items, up to the given number;
+// Xlib hands them over as longs.
+QVector<long> windowProperty(
+    Display *display, unsigned long window, const char *name, Atom type, long most)
+{
+    QVector<long> items;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, type,
+            &actualType, &format, &count, &after, &data)
+            == Success
+        && data) {
+        const auto *values = reinterpret_cast<const long *>(data);
+        items = QVector<long>(values, values + count);
+        XFree(data);
+    }
+    return items;
 }
 
 } // namespace
@@ -119,21 +141,10 @@ QStringList XSession::windowStates(unsigned long window)
     if (!display)
         return { QStringLiteral("no display") };
     QStringList states;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
-            False, XA_ATOM, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
-        const auto *atoms = reinterpret_cast<const Atom *>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char *name = XGetAtomName(display, atoms[i]);
-            states << QString::fromLatin1(name);
-            XFree(name);
-        }
-        XFree(data);
+    for (long atom : windowProperty(display, window, "_NET_WM_STATE", XA_ATOM, 64)) {
+        char *name = XGetAtomName(display, Atom(atom));
+        states << QString::fromLatin1(name);
+        XFree(name);
     }
     return states;
 }
@@ -145,20 +156,11 @@ QRect XSession::frameGeometry(unsigned long window)
     if (!display)
         return QRect();
     QMargins extents;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
-            False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
-        // Left, right, top, bottom; Xlib hands 32-bit items over as longs.
-        const auto *sides = reinterpret_cast<const long *>(data);
-        if (count == 4)
-            extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
-        XFree(data);
-    }
+    // Left, right, top, bottom.
+    const QVector<long> sides
+        = windowProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (sides.size() == 4)
+        extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
     XWindowAttributes attributes {};
     int x = 0, y = 0;
     Window child = None;
