@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -53,85 +52,6 @@ void DrawWidget::appendCurrent()
     index.catchUp(shapes, size());
     shapes.append(current);
     index.appended(shapes);
-}
-
-void DrawWidget::drawShape(QPainter &painter, const Shape &shape)
-{
-    // Rectangles go to the painter unnormalised: a drag up or to the left
-    // gives a negative width or height. A plain rectangle comes out the same
-    // either way; a rounded one dragged up, left or both has its radii
-    // stretched by QPainter, which gives the tool its circles and arc-sided
-    // rectangles.
-    const int dx = shape.x2 - shape.x1;
-    const int dy = shape.y2 - shape.y1;
-    switch (shape.type) {
-    case ShapeType::Line:
-        painter.drawLine(QLine(shape.x1, shape.y1, shape.x2, shape.y2));
-        break;
-    case ShapeType::Rect:
-        painter.drawRect(QRect(shape.x1, shape.y1, dx, dy));
-        break;
-    case ShapeType::RoundedRect:
-        painter.drawRoundedRect(
-            QRectF(shape.x1, shape.y1, dx, dy), shape.radiusX, shape.radiusY, Qt::AbsoluteSize);
-        break;
-    case ShapeType::Ellipse:
-        // In floating point: QPainter normalises an integer QRect, which makes
-        // an ellipse dragged up or to the left two pixels too large.
-        if (shape.ellipseAnchor == EllipseAnchor::Center)
-            painter.drawEllipse(QRectF(shape.x1 - dx, shape.y1 - dy, 2 * dx, 2 * dy));
-        else
-            painter.drawEllipse(QRectF(shape.x1, shape.y1, dx, dy));
-        break;
-    case ShapeType::Point:
-        painter.drawPoint(QPoint(shape.x2, shape.y2));
-        break;
-    case ShapeType::None:
-        break;
-    }
-}
-
-QRect DrawWidget::paintedArea(const Shape &shape)
-{
-    int left = std::min(shape.x1, shape.x2);
-    int right = std::max(shape.x1, shape.x2);
-    int top = std::min(shape.y1, shape.y2);
-    int bottom = std::max(shape.y1, shape.y2);
-    switch (shape.type) {
-    case ShapeType::Line:
-    case ShapeType::Rect:
-    case ShapeType::RoundedRect:
-        break;
-    case ShapeType::Ellipse:
-        if (shape.ellipseAnchor == EllipseAnchor::Center) {
-            const int rx = std::abs(shape.x2 - shape.x1);
-            const int ry = std::abs(shape.y2 - shape.y1);
-            left = shape.x1 - rx;
-            right = shape.x1 + rx;
-            top = shape.y1 - ry;
-            bottom = shape.y1 + ry;
-        }
-        break;
-    case ShapeType::Point:
-        left = right = shape.x2;
-        top = bottom = shape.y2;
-        break;
-    case ShapeType::None:
-        return QRect();
-    }
-
-    // The stroke reaches half the pen's width beyond the geometry, a square
-    // cap's corner (also at the ends of every dash) half a diagonal, and a
-    // miter join up to its limit in pen widths; rounded up, that covers the
-    // anti-aliased fringe. One more pixel holds the pixel by which QPainter
-    // grows an integer rectangle of negative size.
-    const qreal width = std::max<qreal>(shape.pen.widthF(), 1);
-    const Qt::PenJoinStyle join = shape.pen.joinStyle();
-    const qreal reach = join == Qt::MiterJoin || join == Qt::SvgMiterJoin
-        ? width * std::max<qreal>(shape.pen.miterLimit(), M_SQRT1_2)
-        : width * M_SQRT1_2;
-    const int margin = int(reach) + 2;
-    return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
 
 bool DrawWidget::previewShown() const

@@ -4,7 +4,7 @@
 
 #include "shapeindex.h"
 
-#include "drawwidget.h"
+#include "shape.h"
 
 #include <QRegion>
 #include <QVarLengthArray>
@@ -58,8 +58,8 @@ bool ShapeIndex::inStepWith(const QList<Shape> &shapes, QSize canvasSize) const
 {
     return seenCount == shapes.size() && bounds == canvasSize
         && (shapes.isEmpty()
-            || (DrawWidget::paintedArea(shapes.constFirst()) == seenFirst
-                && DrawWidget::paintedArea(shapes.constLast()) == seenLast));
+            || (paintedArea(shapes.constFirst()) == seenFirst
+                && paintedArea(shapes.constLast()) == seenLast));
 }
 
 void ShapeIndex::catchUp(const QList<Shape> &shapes, QSize canvasSize)
@@ -76,14 +76,14 @@ void ShapeIndex::catchUp(const QList<Shape> &shapes, QSize canvasSize)
     for (qsizetype entry = 0; entry < shapes.size(); ++entry) {
         if (entry + lookAhead < shapes.size())
             prefetch(shapes, entry + lookAhead);
-        add(int(entry), DrawWidget::paintedArea(shapes.at(entry)));
+        add(int(entry), paintedArea(shapes.at(entry)));
     }
     see(shapes, shapes.size());
 }
 
 void ShapeIndex::appended(const QList<Shape> &shapes)
 {
-    add(int(shapes.size() - 1), DrawWidget::paintedArea(shapes.constLast()));
+    add(int(shapes.size() - 1), paintedArea(shapes.constLast()));
     see(shapes, shapes.size());
 }
 
@@ -95,7 +95,7 @@ void ShapeIndex::removingLast(const QList<Shape> &shapes)
             unfiled.pop_back();
     } else {
         // The last entry's words are the last of each of its cells.
-        forEachCell(int(last), DrawWidget::paintedArea(shapes.constLast()),
+        forEachCell(int(last), paintedArea(shapes.constLast()),
             [](std::vector<quint32> &cell, quint32 word) {
                 Q_ASSERT(!cell.empty() && cell.back() == word);
                 Q_UNUSED(word);
@@ -149,8 +149,8 @@ void ShapeIndex::add(int entry, const QRect &area)
 void ShapeIndex::see(const QList<Shape> &shapes, qsizetype count)
 {
     seenCount = count;
-    seenFirst = count > 0 ? DrawWidget::paintedArea(shapes.constFirst()) : QRect();
-    seenLast = count > 0 ? DrawWidget::paintedArea(shapes.at(count - 1)) : QRect();
+    seenFirst = count > 0 ? paintedArea(shapes.constFirst()) : QRect();
+    seenLast = count > 0 ? paintedArea(shapes.at(count - 1)) : QRect();
 }
 
 void ShapeIndex::mark(int entry)
@@ -211,7 +211,7 @@ const std::vector<int> &ShapeIndex::entriesReaching(
     for (size_t i = 0; i < found.size(); ++i) {
         if (i + lookAhead < found.size())
             prefetch(shapes, found[i + lookAhead]);
-        const QRect area = DrawWidget::paintedArea(shapes.at(found[i]));
+        const QRect area = paintedArea(shapes.at(found[i]));
         if (std::any_of(rects.cbegin(), rects.cend(),
                 [&area](const QRect &rect) { return !apart(area, rect); }))
             found[kept++] = found[i];

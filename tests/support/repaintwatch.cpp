@@ -34,7 +34,7 @@ protected:
         const auto draw = [&painter](const Shape &shape) {
             painter.setPen(shape.pen);
             painter.setBrush(shape.brush);
-            DrawWidget::drawShape(painter, shape);
+            drawShape(painter, shape);
         };
         for (const Shape &shape : std::as_const(canvas->shapes))
             draw(shape);
