@@ -102,7 +102,8 @@ std::array<QAction *, 5> MainWindow::toolActions() const
 
 void MainWindow::resetTools()
 {
-    const bool putDown = ui->widget->current.type != ShapeType::None;
+    // The tool the canvas is armed for, which this puts down; -1 for none.
+    const int putDown = int(ui->widget->current.type) - 1;
     // A tool can be put down by its key in the middle of a drag, and nothing
     // after that would repaint where its preview shows.
     ui->widget->abandonDrag();
@@ -122,8 +123,8 @@ void MainWindow::resetTools()
     removeAnchorControls();
     removeRadiusControls();
     showTip(0);
-    if (putDown) {
-        announcer->announce(QStringLiteral("已取消选择") + toolName(currentTool)
+    if (putDown >= 0) {
+        announcer->announce(QStringLiteral("已取消选择") + toolName(putDown)
             + told(ui->statusBar->currentMessage()));
     }
 }
