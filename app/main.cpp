@@ -6,10 +6,24 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Qt's own texts, such as a text box's context menu, in the user's
+    // language where Qt's translations are installed. The program's own texts
+    // are Chinese in every locale.
+    QTranslator qtTexts;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString translations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), translations))
+        QCoreApplication::installTranslator(&qtTexts);
     // Lets a task bar or a Wayland compositor match the window to the
     // installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("mirvale"));

@@ -4,16 +4,16 @@
 
 #include "mainwindow.h"
 
+#include "announcer.h"
 #include "drawwidget.h"
 #include "toolbaricon.h"
 #include "ui_mainwindow.h"
+#include "windowplacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -68,13 +68,12 @@ MainWindow::MainWindow(QWidget *parent)
     Q_UNUSED(iconsRegistered)
 
     ui->setupUi(this);
-    setGeometry(150, 150, 800, 600);
-    // Where the window does not fit, on a small screen or one scaled up, it
-    // opens maximised, and the window manager fits it to the work area.
-    const QScreen *opensOn = QGuiApplication::screenAt(geometry().topLeft());
-    const QSize room = (opensOn ? opensOn : screen())->availableGeometry().size();
-    if (room.width() < width() || room.height() < height())
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // Opens maximised where the screen has less room than that, on a small
+    // screen or one scaled up.
+    new WindowPlacement(this, QRect(150, 150, 800, 600));
+    // The brush colour box starts at "无", no colour, and the brush agrees:
+    // a fill style chosen alone fills nothing, as with "无" chosen by hand.
+    ui->widget->current.brush.setColor(Qt::transparent);
     setWindowTitle(
         QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
 
@@ -104,6 +103,7 @@ MainWindow::MainWindow(QWidget *parent)
     addActions({ lineAction, rectAction, roundedRectAction, ellipseAction, pointAction, undoAction,
         clearAction });
 
+    announcer = new Announcer(ui->statusBar);
     showTip(0);
 }
 

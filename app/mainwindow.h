@@ -9,6 +9,7 @@
 
 #include <array>
 
+class Announcer;
 class QAbstractButton;
 class QAction;
 class QColor;
@@ -84,6 +85,9 @@ private:
     void undo();
     void clear();
 
+    // The name a user reads on a tool's button.
+    QString toolName(int tool) const;
+
     Ui::MainWindow *ui = nullptr;
     QAction *lineAction = nullptr;
     QAction *rectAction = nullptr;
@@ -119,6 +123,8 @@ private:
     QSpinBox *radiusYBox = nullptr;
     int savedRadiusX = 9;
     int savedRadiusY = 9;
+    // Tells a screen reader which tool is chosen, and the tip that comes with it.
+    Announcer *announcer = nullptr;
 };
 
 #endif

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "announcer.h"
 #include "drawwidget.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -10,11 +11,23 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
+#include <QStatusBar>
+
+namespace {
+
+// A tip as it follows what is told before it.
+QString told(const QString &tip)
+{
+    return tip.isEmpty() ? QString() : QStringLiteral("。") + tip;
+}
+
+} // namespace
 
 void MainWindow::selectTool(int tool)
 {
     qDebug() << "图形索引:" << tool;
     currentTool = tool;
+    const QString tipBefore = ui->statusBar->currentMessage();
 
     // Decided before the controls are built, so a pen style box that does not
     // exist yet never counts as showing "no pen".
@@ -60,6 +73,9 @@ void MainWindow::selectTool(int tool)
 
     ui->widget->current.type = static_cast<ShapeType>(tool + 1);
     ui->widget->setCursor(Qt::CrossCursor);
+
+    const QString tip = ui->statusBar->currentMessage();
+    announcer->announce(tip == tipBefore ? toolName(tool) : toolName(tool) + told(tip));
 }
 
 void MainWindow::settleToggledTool(QAbstractButton *button, int tool)
@@ -74,6 +90,11 @@ void MainWindow::settleToggledTool(QAbstractButton *button, int tool)
         resetTools();
 }
 
+QString MainWindow::toolName(int tool) const
+{
+    return toolActions()[tool]->text().remove(QLatin1Char('&'));
+}
+
 std::array<QAction *, 5> MainWindow::toolActions() const
 {
     return { lineAction, rectAction, roundedRectAction, ellipseAction, pointAction };
@@ -81,6 +102,8 @@ std::array<QAction *, 5> MainWindow::toolActions() const
 
 void MainWindow::resetTools()
 {
+    // The tool the canvas is armed for, which this puts down; -1 for none.
+    const int putDown = int(ui->widget->current.type) - 1;
     // A tool can be put down by its key in the middle of a drag, and nothing
     // after that would repaint where its preview shows.
     ui->widget->abandonDrag();
@@ -100,6 +123,10 @@ void MainWindow::resetTools()
     removeAnchorControls();
     removeRadiusControls();
     showTip(0);
+    if (putDown >= 0) {
+        announcer->announce(QStringLiteral("已取消选择") + toolName(putDown)
+            + told(ui->statusBar->currentMessage()));
+    }
 }
 
 void MainWindow::undo()

@@ -13,6 +13,8 @@
 #   dark     the dark desktop theme of each Qt version given beside it: the
 #            Adwaita-Dark style for Qt 5, the GTK platform theme for Qt 6;
 #            alone it is an error
+#   l10n     Qt's own translations for each Qt version given beside it;
+#            alone it is an error
 #   test     what the tests drive and read the program with: Xvfb, a window
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
@@ -34,6 +36,7 @@ declare -A packages=(
 declare -A per_qt=(
     [wayland:qt5]=qtwayland5 [wayland:qt6]=qt6-wayland
     [dark:qt5]=adwaita-qt [dark:qt6]=qt6-gtk-platformtheme
+    [l10n:qt5]=qttranslations5-l10n [l10n:qt6]=qt6-translations-l10n
 )
 # Newer Qt 6 releases need it at run time on X11; not every distribution has it.
 declare -A optional_packages=([qt6]=libxcb-cursor0)
@@ -42,7 +45,7 @@ wanted=()
 optional=()
 for set in "$@"; do
     case "$set" in
-    wayland | dark)
+    wayland | dark | l10n)
         [[ " $* " == *" qt5 "* || " $* " == *" qt6 "* ]] ||
             { echo "deps.sh: the set '$set' goes with qt5 or qt6, whose package it installs" >&2; exit 2; }
         for qt in qt5 qt6; do

@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=${MIRVALE_QT_VERSIONS:-5 6}
-sets=(build test wayland dark)
+sets=(build test wayland dark l10n)
 for version in $versions; do
     case "$version" in
     5 | 6) sets+=("qt$version") ;;

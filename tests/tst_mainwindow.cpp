@@ -530,7 +530,7 @@ void TestMainWindow::freshBoxes()
     // Building the boxes leaves the canvas's template as it started.
     const Shape &current = w.canvas()->current;
     QCOMPARE(current.pen, QPen());
-    QCOMPARE(current.brush, QBrush());
+    QCOMPARE(current.brush, QBrush(Qt::transparent, Qt::NoBrush));
     QCOMPARE(current.ellipseAnchor, EllipseAnchor::Center);
     QCOMPARE(current.radiusX, 9);
     QCOMPARE(current.radiusY, 9);

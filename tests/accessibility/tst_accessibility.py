@@ -4,17 +4,21 @@
 
 """Reads and drives the running program over the accessibility bus, the way a
 screen reader or a UI-automation tool does: names, tool toggles, the property
-controls with their labels, and the status bar.
+controls with their labels, the status bar, what the program tells a screen
+reader as tools are chosen and put down by keys and clicks, and Qt's own
+texts in the user's language.
 
 Usage: tst_accessibility.py PROGRAM
-Needs the accessibility bus of the session and an X display; exits 1 on the
-first failed check."""
+Needs the accessibility bus of the session, an X display and xdotool; exits 1
+on the first failed check."""
 
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 10.0
 
@@ -22,6 +26,9 @@ WELCOME = "欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!"
 ROUNDED_TIP = ("选择该工具,往↖拖动为【圆形】,往↙拖动为【上下弧边矩形】,"
                "往↗拖动为【左右弧边矩形】,往↘拖动为【圆角矩形】!")
 POINT_TIP = "在连续画【点】时,鼠标移动速度越快,点的布局就越稀疏!"
+# The tip each tool shows when chosen with a visible pen; the others leave
+# the status bar as it was.
+TIP_OF = [None, None, ROUNDED_TIP, None, POINT_TIP]
 
 # Each label and the role of the box it names.
 PEN = [(" 画笔颜色:", pyatspi.ROLE_COMBO_BOX), (" 画笔粗细:", pyatspi.ROLE_SPIN_BUTTON),
@@ -43,6 +50,47 @@ TOOLS = [
 
 class Failure(Exception):
     pass
+
+
+class Shown:
+    """What started showing, as a screen reader hears of it: the texts of
+    each notification and popup menu, in order. Qt's bridge sends only the
+    events someone listens for when the program starts, so this listens from
+    before the first program starts."""
+
+    def __init__(self):
+        self.notifications = []
+        self.menus = []
+        pyatspi.Registry.registerEventListener(self.showing, "object:state-changed:showing")
+
+    def showing(self, event):
+        if not event.detail1:
+            return
+        role = event.source.getRole()
+        if role == pyatspi.ROLE_NOTIFICATION:
+            self.notifications.append(" ".join(child.name for child in children(event.source)))
+        elif role == pyatspi.ROLE_POPUP_MENU:
+            self.menus.append([child.name for child in children(event.source)])
+
+    def clear(self):
+        self.notifications.clear()
+        self.menus.clear()
+
+
+def pump(seconds):
+    """Runs GLib's main context, which hands over the events listened for."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.01)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
 
 
 def children(accessible):
@@ -79,8 +127,8 @@ def targets(accessible, relation):
 
 
 class Program:
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stderr=subprocess.PIPE)
+    def __init__(self, path, env=None):
+        self.process = subprocess.Popen([path], stderr=subprocess.PIPE, env=env)
         self.desktop = pyatspi.Registry.getDesktop(0)
         self.app = None
         try:
@@ -111,7 +159,7 @@ class Program:
             last = read()
             if last:
                 return last
-            time.sleep(0.05)
+            pump(0.05)
         raise Failure(f"timed out waiting for {what} (last read: {last!r})")
 
     def tool_bar(self, name):
@@ -148,6 +196,30 @@ class Program:
             raise Failure(f"{button.name!r} offers {names}, not Toggle")
         if not action.doAction(names.index("Toggle")):
             raise Failure(f"the Toggle action of {button.name!r} was refused")
+
+    def focus_window(self):
+        """Gives the window the keyboard, as a click on it would under a
+        window manager; the keys are then the window's."""
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(self.process.pid)], check=True, capture_output=True,
+                                text=True).stdout.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        self.wait_for(lambda: any(frame.getState().contains(pyatspi.STATE_ACTIVE)
+                                  for frame in find(self.app, pyatspi.ROLE_FRAME)),
+                      "the window active")
+
+    def click(self, accessible, button=1):
+        x, y, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
+        xdotool("click", str(button))
+
+    def focus(self, accessible, what):
+        """Clicks into a box; a list box's list, which the click opens, is
+        closed again."""
+        self.click(accessible)
+        if accessible.getRole() == pyatspi.ROLE_COMBO_BOX:
+            xdotool("key", "Escape")
+        self.wait_for(lambda: accessible.getState().contains(pyatspi.STATE_FOCUSED), what)
 
     def end(self):
         self.process.terminate()
@@ -187,8 +259,169 @@ def expect_state(program, tool, what):
                       f"{(want_checked, want_controls, want_status)!r}")
 
 
+class Told:
+    """What the program should have told a screen reader so far, and the
+    status bar text it follows."""
+
+    def __init__(self, shown, program):
+        self.shown = shown
+        self.program = program
+        self.expected = []
+        self.status = WELCOME
+
+    def chosen(self, tool, what):
+        tip = TIP_OF[tool]
+        if tip is None or tip == self.status:
+            self.expected.append(TOOLS[tool][0])
+        else:
+            self.expected.append(f"{TOOLS[tool][0]}。{tip}")
+            self.status = tip
+        self.check(what)
+
+    def put_down(self, tool, what):
+        self.expected.append(f"已取消选择{TOOLS[tool][0]}。{WELCOME}")
+        self.status = WELCOME
+        self.check(what)
+
+    def check(self, what):
+        """Everything told so far, in order: what was told last arrived last,
+        so nothing told before it can come later."""
+        try:
+            self.program.wait_for(lambda: self.shown.notifications == self.expected, what)
+        except Failure:
+            raise Failure(f"{what}: told {self.shown.notifications!r}, expected "
+                          f"{self.expected!r}")
+
+
+def toggles(program, told, chosen):
+    """Each tool toggled on and off through the accessibility interface."""
+    for tool, (name, _, _) in enumerate(TOOLS):
+        program.toggle(program.tool_buttons()[tool])
+        chosen.append(tool)
+        expect_state(program, tool, f"{name} toggled on")
+        told.chosen(tool, f"{name} toggled on")
+        program.toggle(program.tool_buttons()[tool])
+        expect_state(program, None, f"{name} toggled off")
+        told.put_down(tool, f"{name} toggled off")
+
+    # Toggling another tool while one is chosen moves the check to it.
+    program.toggle(program.tool_buttons()[1])
+    expect_state(program, 1, "矩形 toggled on")
+    told.chosen(1, "矩形 toggled on")
+    program.toggle(program.tool_buttons()[3])
+    expect_state(program, 3, "圆形 toggled on while 矩形 was chosen")
+    chosen += [1, 3]
+    told.chosen(3, "圆形 toggled on while 矩形 was chosen")
+
+
+def drag(program, accessible, offsets):
+    x, y, _, _ = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    first, *rest = offsets
+    xdotool("mousemove", "--sync", str(x + first[0]), str(y + first[1]), "mousedown", "1")
+    for dx, dy in rest:
+        xdotool("mousemove", "--sync", str(x + dx), str(y + dy))
+    xdotool("mouseup", "1")
+
+
+def keys_and_clicks(program, told, chosen):
+    """A screen reader hears of each tool chosen and put down, by keys and by
+    clicks, wherever the focus is, and of nothing else."""
+    program.focus_window()
+    xdotool("key", "4")
+    told.put_down(3, "key 4 with 圆形 chosen")
+
+    canvas = the_one(program.app, pyatspi.ROLE_FILLER, "画布")
+    program.click(canvas)
+    program.wait_for(lambda: canvas.getState().contains(pyatspi.STATE_FOCUSED),
+                     "the canvas focused by a click")
+    for tool in (1, 2):
+        xdotool("key", str(tool + 1))
+        chosen.append(tool)
+        told.chosen(tool, f"key {tool + 1} on the canvas")
+    drag(program, canvas, [(40, 40), (80, 70), (120, 100), (160, 130)])
+    xdotool("key", "2")
+    chosen.append(1)
+    told.chosen(1, "key 2 after a drag, the tip staying")
+    xdotool("key", "2")
+    told.put_down(1, "key 2 again")
+
+    point = program.tool_buttons()[4]
+    program.click(point)
+    chosen.append(4)
+    told.chosen(4, "a click on 点、自由画")
+    drag(program, canvas, [(60, 200), (90, 210), (130, 240), (170, 250), (200, 280)])
+    program.click(point)
+    told.put_down(4, "a second click on 点、自由画")
+
+    xdotool("key", "4")
+    chosen.append(3)
+    told.chosen(3, "key 4")
+    xdotool("key", "ctrl+z")
+    told.put_down(3, "undo by its key")
+    xdotool("key", "1")
+    chosen.append(0)
+    told.chosen(0, "key 1")
+    program.click(the_one(program.tool_bar("绘图工具"), pyatspi.ROLE_PUSH_BUTTON, "清空"))
+    told.put_down(0, "a click on 清空")
+
+    # The focus in a list box, where a digit chooses a tool.
+    xdotool("key", "2")
+    chosen.append(1)
+    told.chosen(1, "key 2")
+    pen_style = targets(the_one(program.tool_bar("画笔与画刷"), pyatspi.ROLE_LABEL, " 画笔样式:"),
+                        pyatspi.RELATION_LABEL_FOR)[0]
+    program.focus(pen_style, "the pen style box focused")
+    xdotool("key", "5")
+    chosen.append(4)
+    told.chosen(4, "key 5 in the pen style box")
+    xdotool("key", "ctrl+z")
+    told.put_down(4, "undo by its key in the pen style box")
+
+    # The focus in a number box, where a digit is the box's.
+    xdotool("key", "2")
+    chosen.append(1)
+    told.chosen(1, "key 2")
+    program.focus(the_one(program.tool_bar("画笔与画刷"), pyatspi.ROLE_SPIN_BUTTON, "画笔粗细"),
+                  "the pen width box focused")
+    xdotool("key", "3")
+    program.click(the_one(program.tool_bar("绘图工具"), pyatspi.ROLE_PUSH_BUTTON, "撤消"))
+    told.put_down(1, "a click on 撤消 after a digit typed into the pen width box")
+
+
+# Qt's own entries of a number box's context menu, in English.
+NUMBER_BOX_MENU = ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Step up",
+                   "Step down"]
+
+
+def number_box_menu(path, shown, language):
+    """The entries of the pen width box's context menu under the language,
+    without their keys and separators."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+    env["LANG"] = language
+    shown.clear()
+    program = Program(path, env)
+    try:
+        program.toggle(program.tool_buttons()[1])
+        expect_state(program, 1, f"矩形 toggled on under {language}")
+        program.focus_window()
+        width = the_one(program.tool_bar("画笔与画刷"), pyatspi.ROLE_SPIN_BUTTON, "画笔粗细")
+        program.click(width, 3)
+        program.wait_for(lambda: shown.menus, f"the pen width box's menu under {language}")
+        xdotool("key", "Escape")
+        entries = [name.split("\t")[0] for name in shown.menus[0] if name]
+    finally:
+        lines = program.end()
+    output = [line for line in lines if line]
+    if output != ["图形索引: 1"]:
+        raise Failure(f"under {language} the program wrote {output!r}")
+    return entries
+
+
 def run(path):
+    shown = Shown()
     program = Program(path)
+    chosen = []
     try:
         # Names a screen reader announces.
         program.tool_bar("绘图工具")
@@ -198,20 +431,9 @@ def run(path):
             raise Failure("no element named 画布 for the canvas")
         expect_state(program, None, "the first state")
 
-        chosen = []
-        for tool, (name, _, _) in enumerate(TOOLS):
-            program.toggle(program.tool_buttons()[tool])
-            chosen.append(tool)
-            expect_state(program, tool, f"{name} toggled on")
-            program.toggle(program.tool_buttons()[tool])
-            expect_state(program, None, f"{name} toggled off")
-
-        # Toggling another tool while one is chosen moves the check to it.
-        program.toggle(program.tool_buttons()[1])
-        expect_state(program, 1, "矩形 toggled on")
-        program.toggle(program.tool_buttons()[3])
-        expect_state(program, 3, "圆形 toggled on while 矩形 was chosen")
-        chosen += [1, 3]
+        told = Told(shown, program)
+        toggles(program, told, chosen)
+        keys_and_clicks(program, told, chosen)
     finally:
         lines = program.end()
 
@@ -220,6 +442,19 @@ def run(path):
     expected = [f"图形索引: {tool}" for tool in chosen]
     if output != expected:
         raise Failure(f"the program wrote {output!r}, expected {expected!r}")
+
+    # Qt's own texts follow the user's language; the program's own are
+    # Chinese in every one.
+    english = number_box_menu(path, shown, "C")
+    if english != NUMBER_BOX_MENU:
+        raise Failure(f"the number box's menu reads {english!r} in the C locale, "
+                      f"expected {NUMBER_BOX_MENU!r}")
+    chinese = number_box_menu(path, shown, "zh_CN.UTF-8")
+    untranslated = [entry for entry in chinese
+                    if not any("\u4e00" <= char <= "\u9fff" for char in entry)]
+    if len(chinese) != len(NUMBER_BOX_MENU) or untranslated:
+        raise Failure(f"the number box's menu reads {chinese!r} under zh_CN.UTF-8, "
+                      f"expected every entry of {NUMBER_BOX_MENU!r} in Chinese")
 
 
 def main():
@@ -231,8 +466,8 @@ def main():
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
-    print("PASS: names, tool toggles, labelled controls and status bar over the "
-          "accessibility bus")
+    print("PASS: names, tool toggles, labelled controls, status bar, what is told of "
+          "tools and Qt's own texts over the accessibility bus")
     return 0
 
 

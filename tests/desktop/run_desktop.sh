@@ -7,7 +7,9 @@
 # Runs the driver in an X server of its own (xvfb-run, which ends it) under
 # the openbox window manager, which this script starts and ends by its id.
 #   run_desktop.sh DRIVER [TEST FUNCTION...]
-# MIRVALE_XVFB_SCREEN sets the screen's size (1280x1024 by default).
+# MIRVALE_XVFB_SCREEN sets the screen's size (1280x1024 by default), and
+# MIRVALE_PANEL the height in pixels of a panel along the screen's bottom
+# edge, which openbox keeps out of the work area (none by default).
 set -euo pipefail
 . "$(dirname "$0")/../support/session.sh"
 
@@ -20,6 +22,17 @@ if [ "${1:-}" != --in-session ]; then
 fi
 shift
 
-session_start openbox openbox --sm-disable
+config=()
+if [ -n "${MIRVALE_PANEL:-}" ]; then
+    # The system's configuration with the bottom margin set, so that the keys
+    # and everything else stay openbox's own.
+    rc=$XDG_RUNTIME_DIR/openbox-rc.xml
+    sed "/<margins>/,/<\/margins>/s|<bottom>[0-9]*</bottom>|<bottom>$MIRVALE_PANEL</bottom>|" \
+        /etc/xdg/openbox/rc.xml >"$rc"
+    grep -q "<bottom>$MIRVALE_PANEL</bottom>" "$rc" ||
+        { echo "run_desktop.sh: no margins in /etc/xdg/openbox/rc.xml to set" >&2; exit 1; }
+    config=(--config-file "$rc")
+fi
+session_start openbox openbox --sm-disable "${config[@]}"
 session_wait openbox "no window manager answers" wmctrl -m
 QT_QPA_PLATFORM=xcb "$@"

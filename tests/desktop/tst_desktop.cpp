@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolTip>
+#include <QtMath>
 
 #include <memory>
 
@@ -513,6 +514,7 @@ void TestDesktop::noBrushColourFillsNothing_data()
     QTest::newRow("click in the list") << "click";
     QTest::newRow("key") << "key";
     QTest::newRow("wheel") << "wheel";
+    QTest::newRow("never chosen") << "never";
 }
 
 void TestDesktop::noBrushColourFillsNothing()
@@ -522,8 +524,10 @@ void TestDesktop::noBrushColourFillsNothing()
     DrawWidget *canvas = w->canvas();
     QVERIFY(chooseTool(ShapeType::Rect));
     QVERIFY(w->choose(BrushStyle, QStringLiteral("固体图案")));
-    QVERIFY(w->choose(BrushColor, QStringLiteral("blue")));
     QComboBox *colours = w->combo(BrushColor);
+    // The box shows "无" from the start; the other ways go there from blue.
+    if (way != QLatin1String("never"))
+        QVERIFY(w->choose(BrushColor, QStringLiteral("blue")));
 
     if (way == QLatin1String("click")) {
         QVERIFY(clickCentre(colours));
@@ -538,7 +542,7 @@ void TestDesktop::noBrushColourFillsNothing()
         colours->setFocus();
         QTRY_VERIFY(colours->hasFocus());
         QVERIFY(key("Home"));
-    } else {
+    } else if (way == QLatin1String("wheel")) {
         // One notch an item, through the swatches before blue.
         QVERIFY(pointTo(colours->mapToGlobal(colours->rect().center())));
         for (int notch = 0; notch < colours->currentIndex(); ++notch)
@@ -603,32 +607,64 @@ void TestDesktop::atTheScreensDensity()
     QCOMPARE(w->canvas()->current.pen.color(), QColor(154, 205, 50));
 }
 
-// Run on a screen that holds the window, and on two that do not: one smaller
-// than the window and one whose density halves the room it has.
+// Run on a screen that holds the window, on one whose panel leaves too little
+// room below the place the window asks for, and on two that do not hold it:
+// one smaller than the window and one whose density halves the room it has.
 void TestDesktop::theWholeWindowLiesOnTheScreen()
 {
     QMainWindow &window = w->window;
-    const QScreen *screen = window.screen();
-    const QSize room = screen->availableGeometry().size();
-    if (room.width() >= 800 && room.height() >= 600) {
-        QCOMPARE(window.geometry(), QRect(150, 150, 800, 600));
-        QVERIFY(!window.isMaximized());
-    } else {
+    const unsigned long id = window.winId();
+    const QSize room = window.screen()->availableGeometry().size();
+    if (room.width() < 800 || room.height() < 600) {
         QTRY_VERIFY(window.isMaximized());
+        // Un-maximised as by the button on the title bar.
+        QVERIFY(x.wmctrl(
+            { "-i", "-r", QString::number(id), "-b", "remove,maximized_vert,maximized_horz" }));
+        QTRY_VERIFY(!window.isMaximized());
     }
 
-    // The frame too, with the title bar and its buttons, in the X server's
-    // own pixels, which no rounding of the scaled ones blurs.
-    const QRect screenArea(QPoint(0, 0), x.screenshot().size());
+    // The frame, with the title bar and its buttons, in the X server's own
+    // pixels, which no rounding of the scaled ones blurs. It stands where the
+    // window asks to, or moved the least way into the work area, cut to the
+    // work area's size where it is larger.
+    const QRect workArea = XSession::workArea();
+    QVERIFY(!workArea.isEmpty());
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect asked(QPoint(150, 150) * ratio, QSize(800, 600) * ratio);
+    const auto along = [](int start, int length, int areaStart, int areaLength) {
+        length = qMin(length, areaLength);
+        return qMakePair(qBound(areaStart, start, areaStart + areaLength - length), length);
+    };
+    const auto expected = [&] {
+        const QRect outer = asked.marginsAdded(XSession::frameExtents(id));
+        const auto across = along(outer.x(), outer.width(), workArea.x(), workArea.width());
+        const auto down = along(outer.y(), outer.height(), workArea.y(), workArea.height());
+        return QRect(across.first, down.first, across.second, down.second);
+    };
+    // Scaled, the program sees the frame in its own pixels, rounded.
+    const int slack = qCeil(ratio) - 1;
+    const auto near = [slack](const QRect &a, const QRect &b) {
+        return qAbs(a.left() - b.left()) <= slack && qAbs(a.top() - b.top()) <= slack
+            && qAbs(a.right() - b.right()) <= slack && qAbs(a.bottom() - b.bottom()) <= slack;
+    };
     QRect framed;
-    QTRY_VERIFY2(screenArea.contains(framed = XSession::frameGeometry(window.winId())),
-        qPrintable(QStringLiteral("the frame stands at (%1, %2, %3 x %4) on a screen of %5 x %6")
+    QTRY_VERIFY2(near(framed = XSession::frameGeometry(id), expected()),
+        qPrintable(QStringLiteral("the frame stands at (%1, %2, %3 x %4), expected (%5, %6, %7 "
+                                  "x %8), in a work area of (%9, %10, %11 x %12)")
                        .arg(framed.x())
                        .arg(framed.y())
                        .arg(framed.width())
                        .arg(framed.height())
-                       .arg(screenArea.width())
-                       .arg(screenArea.height())));
+                       .arg(expected().x())
+                       .arg(expected().y())
+                       .arg(expected().width())
+                       .arg(expected().height())
+                       .arg(workArea.x())
+                       .arg(workArea.y())
+                       .arg(workArea.width())
+                       .arg(workArea.height())));
+    QVERIFY(workArea.contains(framed));
+    QVERIFY(!window.isMaximized());
 }
 
 MIRVALE_TEST_MAIN(TestDesktop)

@@ -30,7 +30,7 @@ struct Pen
 
 struct Brush
 {
-    quint32 rgba = 0xff000000;
+    quint32 rgba = 0; // transparent, as the brush colour box's "无"
     int style = 0; // no brush
     bool operator==(const Brush &o) const { return rgba == o.rgba && style == o.style; }
 };

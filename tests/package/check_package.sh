@@ -51,8 +51,11 @@ tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -qxF "$cjk_fonts" \
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 wayland_plugin=$([ "$qt" = 5 ] && echo qtwayland5 || echo "qt$qt-wayland")
-tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -qx "$wayland_plugin" \
-    || fail "Recommends does not name the Wayland platform plugin $wayland_plugin"
+translations=$([ "$qt" = 5 ] && echo qttranslations5-l10n || echo "qt$qt-translations-l10n")
+for recommended in "$wayland_plugin" "$translations"; do
+    tr ',' '\n' <<<"$recommends" | sed 's/^ *//' | grep -qx "$recommended" \
+        || fail "Recommends does not name $recommended"
+done
 
 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 \
     || { cat "$scratch/apt.log"; fail "apt could not install the package"; }

@@ -149,18 +149,27 @@ QStringList XSession::windowStates(unsigned long window)
     return states;
 }
 
+QMargins XSession::frameExtents(unsigned long window)
+{
+    const Connection connection = connect();
+    Display *display = connection.get();
+    if (!display)
+        return QMargins();
+    // Left, right, top, bottom.
+    const QVector<long> sides
+        = windowProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (sides.size() != 4)
+        return QMargins();
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
 QRect XSession::frameGeometry(unsigned long window)
 {
     const Connection connection = connect();
     Display *display = connection.get();
     if (!display)
         return QRect();
-    QMargins extents;
-    // Left, right, top, bottom.
-    const QVector<long> sides
-        = windowProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
-    if (sides.size() == 4)
-        extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    const QMargins extents = frameExtents(window);
     XWindowAttributes attributes {};
     int x = 0, y = 0;
     Window child = None;
@@ -168,6 +177,19 @@ QRect XSession::frameGeometry(unsigned long window)
         || !XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child))
         return QRect();
     return QRect(x, y, attributes.width, attributes.height).marginsAdded(extents);
+}
+
+QRect XSession::workArea()
+{
+    const Connection connection = connect();
+    Display *display = connection.get();
+    if (!display)
+        return QRect();
+    const QVector<long> area
+        = windowProperty(display, DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL, 4);
+    if (area.size() != 4)
+        return QRect();
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
 }
 
 bool XSession::close(unsigned long window)

@@ -6,6 +6,7 @@
 #define MIRVALE_XSESSION_H
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -48,6 +49,11 @@ public:
     // put around it (its _NET_FRAME_EXTENTS); a null rectangle while it has
     // no frame.
     static QRect frameGeometry(unsigned long window);
+    // How far that frame reaches past the window on each side.
+    static QMargins frameExtents(unsigned long window);
+    // The work area of the first desktop, the screen less its panels, as the
+    // window manager gives it (_NET_WORKAREA); a null rectangle without one.
+    static QRect workArea();
     // What a window manager sends when the user clicks the close button.
     static bool close(unsigned long window);
 
