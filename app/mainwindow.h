@@ -61,6 +61,8 @@ private:
     void addControls(ControlGroup group);
     void removeControls(ControlGroup group);
     void removeToolBarWidget(QWidget *widget);
+    void fitPropertyBar();
+    void fitFloatingPropertyBar();
 
     void setPenColor(int index);
     void setPenWidth(int width);

@@ -60,6 +60,7 @@ void MainWindow::selectTool(int tool)
 
     ui->widget->current.type = static_cast<ShapeType>(tool + 1);
     ui->widget->setCursor(Qt::CrossCursor);
+    fitFloatingPropertyBar();
 }
 
 void MainWindow::settleToggledTool(QAbstractButton *button, int tool)
@@ -99,6 +100,7 @@ void MainWindow::resetTools()
     removeBrushControls();
     removeAnchorControls();
     removeRadiusControls();
+    fitFloatingPropertyBar();
     showTip(0);
 }
 
