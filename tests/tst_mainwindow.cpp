@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -135,6 +137,8 @@ private slots:
     void theCanvasCannotVanish();
     void theCanvasKeepsItsSizeAsToolsChange_data();
     void theCanvasKeepsItsSizeAsToolsChange();
+    void theBarFollowsAnotherFontOrStyle_data();
+    void theBarFollowsAnotherFontOrStyle();
 
     void undo_data();
     void undo();
@@ -898,6 +902,64 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
     }
     for (auto *button : bar->findChildren<QToolButton *>())
         QVERIFY(!button->isVisible());
+    TestSupport::takeDebugLines();
+}
+
+void TestMainWindow::theBarFollowsAnotherFontOrStyle_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("a larger font") << QApplication::font().pointSize() * 3 / 2 << QString();
+    QTest::newRow("a smaller font") << QApplication::font().pointSize() * 2 / 3 << QString();
+    const QString other
+        = QApplication::style()->objectName().compare(QLatin1String("windows"), Qt::CaseInsensitive)
+            == 0
+        ? QStringLiteral("Fusion")
+        : QStringLiteral("Windows");
+    QTest::newRow("another style") << 0 << other;
+}
+
+// A font or style that the desktop changes while the program runs gives the
+// pairs another size; the bar takes the new widest one, and again keeps it.
+void TestMainWindow::theBarFollowsAnotherFontOrStyle()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QString, style);
+    const QFont font = QApplication::font();
+    const QString styleBefore = QApplication::style()->objectName();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(font);
+        QApplication::setStyle(styleBefore);
+    });
+    Window w;
+    w.tool(ShapeType::Line)->trigger();
+    QApplication::processEvents();
+    if (pointSize > 0) {
+        QFont changed = font;
+        changed.setPointSize(pointSize);
+        QApplication::setFont(changed);
+    } else {
+        QVERIFY(QStyleFactory::keys().contains(style, Qt::CaseInsensitive));
+        QApplication::setStyle(style);
+    }
+    QApplication::processEvents();
+
+    // Across the bar: the status bar below takes the new font's height only
+    // with its next message.
+    DrawWidget *canvas = w.canvas();
+    const int canvasWidth = canvas->width();
+    QToolBar *bar = w.propertyBar();
+    using S = ShapeType;
+    for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Point, S::Point }) {
+        w.tool(tool)->trigger();
+        QApplication::processEvents();
+        QCOMPARE(canvas->width(), canvasWidth);
+        for (QWidget *control : w.propertyWidgets()) {
+            QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
+                qPrintable(control->accessibleName()));
+            QVERIFY(control->width() >= control->sizeHint().width());
+        }
+    }
     TestSupport::takeDebugLines();
 }
 
