@@ -90,6 +90,15 @@ MainWindow::MainWindow(QWidget *parent)
     // them, and with them every tool, with no way to bring them back.
     ui->mainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ui->mainToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    fitPropertyBar();
+    connect(ui->mainToolBar1, &QToolBar::orientationChanged, ui->mainToolBar1,
+        [this] { fitPropertyBar(); });
+    // Dragged out, the tool bar takes the size it had where it stood; it is
+    // fitted once it is on its own.
+    connect(ui->mainToolBar1, &QToolBar::topLevelChanged, ui->mainToolBar1, [this] {
+        QMetaObject::invokeMethod(
+            ui->mainToolBar1, [this] { fitFloatingPropertyBar(); }, Qt::QueuedConnection);
+    });
     ui->mainToolBar->addSeparator();
     ui->mainToolBar->addAction(undoAction);
     ui->mainToolBar->addAction(clearAction);
@@ -169,6 +178,9 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
         setActionIcons();
+    // Another style or font gives the pairs another size.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitPropertyBar();
     QMainWindow::changeEvent(event);
 }
 

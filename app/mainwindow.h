@@ -62,6 +62,8 @@ private:
     void addControls(ControlGroup group);
     void removeControls(ControlGroup group);
     void removeToolBarWidget(QWidget *widget);
+    void fitPropertyBar();
+    void fitFloatingPropertyBar();
 
     void setPenColor(int index);
     void setPenWidth(int width);

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QIcon>
@@ -68,6 +69,10 @@ struct MainWindow::PropertyPair
     }
 
     static const std::array<PropertyPair, 8> &all();
+
+    // The pair's label and box, filled, named, but neither connected nor
+    // restored, and on no tool bar yet.
+    std::pair<QLabel *, QWidget *> build() const;
 };
 
 const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
@@ -139,6 +144,31 @@ void MainWindow::removeRadiusControls()
     removeControls(ControlGroup::Radius);
 }
 
+std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
+{
+    auto *labelWidget = new QLabel;
+    labelWidget->setText(QString::fromUtf8(labelText));
+    QWidget *box = nullptr;
+    if (comboBox) {
+        auto *combo = new QComboBox;
+        for (const QString &item : items)
+            combo->addItem(item);
+        if (swatches)
+            fillColorSwatches(combo);
+        box = combo;
+    } else {
+        auto *spin = new QSpinBox;
+        spin->setSuffix(QStringLiteral("px"));
+        spin->setRange(minimum, maximum);
+        box = spin;
+    }
+    // The label names its box for a screen reader: by the buddy relation,
+    // and as the box's own name, without the blank and the colon.
+    labelWidget->setBuddy(box);
+    box->setAccessibleName(labelWidget->text().trimmed().chopped(1));
+    return { labelWidget, box };
+}
+
 void MainWindow::addControls(ControlGroup group)
 {
     // A group is built whole before any of it goes on the tool bar, so its
@@ -147,42 +177,64 @@ void MainWindow::addControls(ControlGroup group)
     for (const PropertyPair &pair : PropertyPair::all()) {
         if (pair.group != group || this->*pair.label)
             continue;
-        auto *label = new QLabel;
-        label->setText(QString::fromUtf8(pair.labelText));
+        const auto [label, box] = pair.build();
         this->*pair.label = label;
-        QWidget *box = nullptr;
         const auto apply = pair.apply;
         const auto handler = [this, apply](int value) { (this->*apply)(value); };
         if (pair.comboBox) {
-            auto *combo = new QComboBox;
+            auto *combo = static_cast<QComboBox *>(box);
             this->*pair.comboBox = combo;
-            for (const QString &item : pair.items)
-                combo->addItem(item);
-            if (pair.swatches)
-                fillColorSwatches(combo);
             connect(combo, qOverload<int>(&QComboBox::activated), combo, handler);
             combo->setCurrentIndex(this->*pair.saved);
-            box = combo;
         } else {
-            auto *spin = new QSpinBox;
+            auto *spin = static_cast<QSpinBox *>(box);
             this->*pair.spinBox = spin;
-            spin->setSuffix(QStringLiteral("px"));
-            spin->setRange(pair.minimum, pair.maximum);
             if (pair.restoreBeforeConnect)
                 spin->setValue(this->*pair.saved);
             connect(spin, qOverload<int>(&QSpinBox::valueChanged), spin, handler);
             if (!pair.restoreBeforeConnect)
                 spin->setValue(this->*pair.saved);
-            box = spin;
         }
-        // The label names its box for a screen reader: by the buddy relation,
-        // and as the box's own name, without the blank and the colon.
-        label->setBuddy(box);
-        box->setAccessibleName(label->text().trimmed().chopped(1));
         built << label << box;
     }
     for (QWidget *widget : std::as_const(built))
         ui->mainToolBar1->addWidget(widget);
+}
+
+// The tool bar takes, across itself, the room of its widest pair, whether it
+// shows that pair, others or none: a tool change then leaves the canvas
+// beside it as it is, and a floating tool bar holds every tool's pairs. Every
+// pair is built once, off screen, on a tool bar of the same orientation, so
+// the style and font in use decide the room, as they do on the real one.
+void MainWindow::fitPropertyBar()
+{
+    QToolBar *bar = ui->mainToolBar1;
+    QToolBar allPairs;
+    allPairs.setOrientation(bar->orientation());
+    allPairs.setFont(bar->font());
+    if (bar->style() != QApplication::style())
+        allPairs.setStyle(bar->style());
+    for (const PropertyPair &pair : PropertyPair::all()) {
+        const auto [label, box] = pair.build();
+        allPairs.addWidget(label);
+        allPairs.addWidget(box);
+    }
+    allPairs.ensurePolished();
+    const QSize widest = allPairs.sizeHint();
+    if (bar->orientation() == Qt::Vertical)
+        bar->setMinimumSize(widest.width(), 0);
+    else
+        bar->setMinimumSize(0, widest.height());
+    fitFloatingPropertyBar();
+}
+
+// A floating tool bar is a window of its own that keeps its size as its
+// pairs come and go; it grows and shrinks to show all of them.
+void MainWindow::fitFloatingPropertyBar()
+{
+    QToolBar *bar = ui->mainToolBar1;
+    if (bar->isFloating())
+        bar->resize(bar->sizeHint().expandedTo(bar->minimumSize()));
 }
 
 void MainWindow::removeControls(ControlGroup group)

@@ -73,6 +73,7 @@ void MainWindow::selectTool(int tool)
 
     ui->widget->current.type = static_cast<ShapeType>(tool + 1);
     ui->widget->setCursor(Qt::CrossCursor);
+    fitFloatingPropertyBar();
 
     const QString tip = ui->statusBar->currentMessage();
     announcer->announce(tip == tipBefore ? toolName(tool) : toolName(tool) + told(tip));
@@ -122,6 +123,7 @@ void MainWindow::resetTools()
     removeBrushControls();
     removeAnchorControls();
     removeRadiusControls();
+    fitFloatingPropertyBar();
     showTip(0);
     if (putDown >= 0) {
         announcer->announce(QStringLiteral("已取消选择") + toolName(putDown)

@@ -303,6 +303,36 @@ void Cases::repaints()
                                     "whole repaint")
                          .arg(count),
             ms(median(undos)), ms(median(wholes)), ratioText(ratio), ratio, Target::atMost(0.02) });
+
+        // The same as a user does it: the rectangle drawn with the rectangle
+        // tool, whose pairs the undo takes off the property tool bar as it
+        // puts the tool down.
+        QAction *rectTool = action(QStringLiteral("矩形"));
+        undos.clear();
+        wholes.clear();
+        for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
+            rectTool->trigger();
+            QApplication::processEvents();
+            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+            sendMove(canvas, centre + QPoint(20, 15));
+            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
+                Qt::NoButton);
+            QApplication::processEvents();
+            undos.push_back(double(nanoseconds([undo] {
+                undo->trigger();
+                QApplication::processEvents();
+            })));
+            wholes.push_back(double(nanoseconds([this] {
+                canvas->update();
+                QApplication::processEvents();
+            })));
+        }
+        const double byAction = pairedRatio(undos, wholes);
+        report.add({ QStringLiteral("undo through its action of a rectangle drawn with its tool, "
+                                    "and the repaint, %1 points 5 px vs the whole repaint")
+                         .arg(count),
+            ms(median(undos)), ms(median(wholes)), ratioText(byAction), byAction,
+            Target::atMost(0.05) });
     }
 
     // A rectangle's preview follows the pointer over a mixed drawing.
@@ -377,6 +407,48 @@ void Cases::toolSwitch()
     // labels is Qt's widgets' work, not our code's.
     report.add({ QStringLiteral("select the rectangle tool (297 swatches)"), ms(median(times)),
         QString(), QString(), median(times), std::nullopt });
+
+    // Over a large drawing, with the window laid out again after each step:
+    // the pairs come and go beside the canvas, which keeps its size and is
+    // not repainted.
+    const int count = options.smoke ? 1000 : 1000000;
+    canvas->shapes = makeDrawing(drawingKinds().front(), count, canvas->size());
+    canvas->update();
+    QApplication::processEvents();
+    QAction *line = action(QStringLiteral("直线、点"));
+    PaintCounter counter;
+    std::vector<double> choices, wholes;
+    for (int rep = 0; rep < (options.smoke ? 1 : 7); ++rep) {
+        canvas->installEventFilter(&counter);
+        choices.push_back(double(nanoseconds([rect] {
+            rect->trigger();
+            QApplication::processEvents();
+        })));
+        line->trigger();
+        QApplication::processEvents();
+        line->trigger();
+        QApplication::processEvents();
+        canvas->removeEventFilter(&counter);
+        wholes.push_back(double(nanoseconds([this] {
+            canvas->update();
+            QApplication::processEvents();
+        })));
+    }
+    const double ratio = pairedRatio(choices, wholes);
+    report.add(
+        { QStringLiteral("select the rectangle tool and lay the window out, %1 points 1 px vs "
+                         "the whole repaint")
+                .arg(count),
+            ms(median(choices)), ms(median(wholes)), ratioText(ratio), ratio, std::nullopt });
+    report.add(
+        { QStringLiteral("canvas paints as a tool is chosen, changed and put down, %1 points "
+                         "1 px")
+                .arg(count),
+            QString::number(counter.paints), QStringLiteral("0"), QString(), double(counter.paints),
+            Target::exactly(0) });
+    canvas->shapes = QList<Shape>();
+    canvas->update();
+    QApplication::processEvents();
 }
 
 void Cases::undoAndClear()

@@ -19,7 +19,10 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
+#include <QToolButton>
 
 using TestSupport::sendMouse;
 
@@ -132,6 +135,10 @@ private slots:
     void labelsNameTheirBoxes();
     void cursorShowsAnArmedCanvas();
     void theCanvasCannotVanish();
+    void theCanvasKeepsItsSizeAsToolsChange_data();
+    void theCanvasKeepsItsSizeAsToolsChange();
+    void theBarFollowsAnotherFontOrStyle_data();
+    void theBarFollowsAnotherFontOrStyle();
 
     void undo_data();
     void undo();
@@ -763,6 +770,197 @@ void TestMainWindow::theCanvasCannotVanish()
     w.window.resize(800, 600);
     QApplication::processEvents();
     QCOMPARE(w.canvas()->size(), canvasAtStart);
+}
+
+namespace {
+
+// What a step may repaint of the canvas.
+enum class Repaint { Nothing, TheUndoneShape, Everything };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Repaint)
+
+void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange_data()
+{
+    // Steps: a tool's name (line, rect, rounded, ellipse, point) triggers its
+    // action, "key:NAME" presses its key and "click:NAME" clicks its button;
+    // "draw" drags a shape, "undo", "ctrl+z" and "clear" run the commands.
+    QTest::addColumn<QStringList>("setUp");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<Repaint>("repaint");
+
+    const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
+    for (const QString &from : QStringList { QString() } + names) {
+        for (const QString &to : names) {
+            const QStringList setUp = from.isEmpty() ? QStringList() : QStringList { from };
+            QTest::addRow(
+                "%s, then %s", from.isEmpty() ? "no tool" : qPrintable(from), qPrintable(to))
+                << setUp << QStringList { to } << Repaint::Nothing;
+        }
+    }
+    for (const QString &tool : names) {
+        const QByteArray name = tool.toLatin1();
+        for (const char *way : { "key", "click" }) {
+            const QString step = QLatin1String(way) + QLatin1Char(':') + tool;
+            QTest::addRow("%s chosen by %s", name.constData(), way)
+                << QStringList() << QStringList { step } << Repaint::Nothing;
+            QTest::addRow("%s put down by %s", name.constData(), way)
+                << QStringList { tool } << QStringList { step } << Repaint::Nothing;
+            QTest::addRow("%s chosen and put down by %s", name.constData(), way)
+                << QStringList() << QStringList { step, step } << Repaint::Nothing;
+        }
+        QTest::addRow("%s put down by undo of nothing", name.constData())
+            << QStringList { tool } << QStringList { "undo" } << Repaint::Nothing;
+        QTest::addRow("%s put down by undo of a shape", name.constData())
+            << QStringList { tool, "draw" } << QStringList { "undo" } << Repaint::TheUndoneShape;
+        QTest::addRow("%s put down by Ctrl+Z", name.constData())
+            << QStringList { tool, "draw" } << QStringList { "ctrl+z" } << Repaint::TheUndoneShape;
+        QTest::addRow("%s put down by clear", name.constData())
+            << QStringList { tool, "draw" } << QStringList { "clear" } << Repaint::Everything;
+    }
+    QTest::newRow("a round of every tool")
+        << QStringList()
+        << QStringList { "rounded", "ellipse", "line", "rect", "point", "key:rounded",
+               "click:ellipse", "key:ellipse" }
+        << Repaint::Nothing;
+}
+
+// The property tool bar keeps one width whatever it shows, so the canvas
+// beside it never moves, and choosing or putting down a tool leaves every
+// pixel of it as it is.
+void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
+{
+    QFETCH(QStringList, setUp);
+    QFETCH(QStringList, steps);
+    QFETCH(Repaint, repaint);
+    Window w;
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    DrawWidget *canvas = w.canvas();
+    const QSize atStart = canvas->size();
+    const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
+    const auto toolNamed
+        = [&](const QString &name) { return WindowProbe::tools.at(names.indexOf(name)); };
+    const auto run = [&](const QString &step) {
+        const QString kind = step.section(QLatin1Char(':'), 0, 0);
+        const QString tool = step.section(QLatin1Char(':'), 1);
+        if (names.contains(step))
+            w.tool(toolNamed(step))->trigger();
+        else if (kind == QLatin1String("key"))
+            QTest::keyClick(&w.window, Qt::Key(Qt::Key_1 + names.indexOf(tool)));
+        else if (kind == QLatin1String("click"))
+            QTest::mouseClick(w.button(w.tool(toolNamed(tool))), Qt::LeftButton);
+        else if (step == QLatin1String("draw"))
+            w.drag({ 30, 40 }, { 160, 120 });
+        else if (step == QLatin1String("undo"))
+            w.undo()->trigger();
+        else if (step == QLatin1String("ctrl+z"))
+            QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
+        else if (step == QLatin1String("clear"))
+            w.clear()->trigger();
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        QApplication::processEvents();
+    };
+    for (const QString &step : setUp)
+        run(step);
+    QCOMPARE(canvas->size(), atStart);
+    // The rows' drawings are one shape, or one short stroke that one undo takes back whole.
+    QRegion undone;
+    for (const Shape &shape : std::as_const(canvas->shapes))
+        undone += paintedArea(shape);
+
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    for (const QString &step : steps) {
+        run(step);
+        QCOMPARE(canvas->size(), atStart);
+    }
+    canvas->removeEventFilter(&counter);
+    switch (repaint) {
+    case Repaint::Nothing:
+        QVERIFY2(
+            counter.painted.isEmpty(), qPrintable(QStringLiteral("%1 paints").arg(counter.paints)));
+        break;
+    case Repaint::TheUndoneShape:
+        QVERIFY(canvas->shapes.isEmpty());
+        QVERIFY(!counter.painted.isEmpty());
+        QVERIFY((counter.painted - undone).isEmpty());
+        break;
+    case Repaint::Everything:
+        QCOMPARE(counter.paints, 1);
+        break;
+    }
+
+    // Every box the tool bar shows stands whole on it, none put away behind
+    // its extension button.
+    QToolBar *bar = w.propertyBar();
+    for (QWidget *control : w.propertyWidgets()) {
+        QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
+            qPrintable(control->accessibleName()));
+    }
+    for (auto *button : bar->findChildren<QToolButton *>())
+        QVERIFY(!button->isVisible());
+    TestSupport::takeDebugLines();
+}
+
+void TestMainWindow::theBarFollowsAnotherFontOrStyle_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("a larger font") << QApplication::font().pointSize() * 3 / 2 << QString();
+    QTest::newRow("a smaller font") << QApplication::font().pointSize() * 2 / 3 << QString();
+    const QString other
+        = QApplication::style()->objectName().compare(QLatin1String("windows"), Qt::CaseInsensitive)
+            == 0
+        ? QStringLiteral("Fusion")
+        : QStringLiteral("Windows");
+    QTest::newRow("another style") << 0 << other;
+}
+
+// A font or style that the desktop changes while the program runs gives the
+// pairs another size; the bar takes the new widest one, and again keeps it.
+void TestMainWindow::theBarFollowsAnotherFontOrStyle()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QString, style);
+    const QFont font = QApplication::font();
+    const QString styleBefore = QApplication::style()->objectName();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(font);
+        QApplication::setStyle(styleBefore);
+    });
+    Window w;
+    w.tool(ShapeType::Line)->trigger();
+    QApplication::processEvents();
+    if (pointSize > 0) {
+        QFont changed = font;
+        changed.setPointSize(pointSize);
+        QApplication::setFont(changed);
+    } else {
+        QVERIFY(QStyleFactory::keys().contains(style, Qt::CaseInsensitive));
+        QApplication::setStyle(style);
+    }
+    QApplication::processEvents();
+
+    // Across the bar: the status bar below takes the new font's height only
+    // with its next message.
+    DrawWidget *canvas = w.canvas();
+    const int canvasWidth = canvas->width();
+    QToolBar *bar = w.propertyBar();
+    using S = ShapeType;
+    for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Point, S::Point }) {
+        w.tool(tool)->trigger();
+        QApplication::processEvents();
+        QCOMPARE(canvas->width(), canvasWidth);
+        for (QWidget *control : w.propertyWidgets()) {
+            QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
+                qPrintable(control->accessibleName()));
+            QVERIFY(control->width() >= control->sizeHint().width());
+        }
+    }
+    TestSupport::takeDebugLines();
 }
 
 void TestMainWindow::undo_data()

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtMath>
 
@@ -43,6 +44,8 @@ private slots:
     void keysWorkWhileABarFloats_data();
     void keysWorkWhileABarFloats();
     void toolBarsCannotBeHidden();
+    void aFloatingPenAndBrushBarShowsEveryBox_data();
+    void aFloatingPenAndBrushBarShowsEveryBox();
     void anArmedCanvasShowsACrossHair();
     void aSwatchShowsItsName();
     void noBrushColourFillsNothing_data();
@@ -454,6 +457,82 @@ void TestDesktop::toolBarsCannotBeHidden()
     }
     for (const char *name : { "mainToolBar", "mainToolBar1" })
         QVERIFY2(w->toolBar(name)->isVisible(), name);
+}
+
+void TestDesktop::aFloatingPenAndBrushBarShowsEveryBox_data()
+{
+    QTest::addColumn<ShapeType>("whileDragged");
+    QTest::newRow("dragged out bare") << ShapeType::None;
+    QTest::newRow("dragged out showing the line's pairs") << ShapeType::Line;
+    QTest::newRow("dragged out showing the rounded rectangle's pairs") << ShapeType::RoundedRect;
+}
+
+// Dragged out, the pen and brush bar is a window of its own, which holds the
+// pairs of whatever tool is chosen: none is put away behind its extension
+// button, whose list would stay empty.
+void TestDesktop::aFloatingPenAndBrushBarShowsEveryBox()
+{
+    QFETCH(ShapeType, whileDragged);
+    QMainWindow &window = w->window;
+    if (whileDragged != ShapeType::None)
+        QVERIFY(chooseTool(whileDragged));
+    QToolBar *bar = w->propertyBar();
+
+    // By its grip, to below the window.
+    const QPoint handle = bar->mapToGlobal(QPoint(bar->width() / 2, 6));
+    const QPoint drop = window.frameGeometry().bottomLeft() + QPoint(100, 60);
+    QVERIFY(pointTo(handle));
+    QVERIFY(x.press());
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(pointTo(handle + (drop - handle) * i / 10));
+    QVERIFY(x.release());
+    QTRY_VERIFY(bar->isFloating());
+    QVERIFY(pointTo(window.geometry().bottomRight() + QPoint(40, 40)));
+
+    // Whether every box stands whole on the bar, and the bar as large on the
+    // screen as Qt has it; what is wrong otherwise.
+    const auto everyBoxShows = [&] {
+        const QRect onScreen = x.geometry(bar->winId());
+        if (onScreen.size() != bar->size() * window.devicePixelRatioF())
+            return QStringLiteral("the bar is %1 x %2 on the screen, %3 x %4 to Qt")
+                .arg(onScreen.width())
+                .arg(onScreen.height())
+                .arg(bar->width())
+                .arg(bar->height());
+        for (QWidget *control : w->propertyWidgets()) {
+            if (!control->isVisible() || !bar->rect().contains(control->geometry()))
+                return QStringLiteral("%1 is hidden").arg(control->accessibleName());
+        }
+        for (auto *button : bar->findChildren<QToolButton *>()) {
+            if (button->isVisible())
+                return QStringLiteral("the extension button shows");
+        }
+        return QString();
+    };
+    // Across itself the bar keeps one size, that of its widest pair.
+    const auto across
+        = [bar] { return bar->orientation() == Qt::Vertical ? bar->width() : bar->height(); };
+    const int thickness = across();
+    using S = ShapeType;
+    for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Line, S::Point, S::Ellipse }) {
+        if (!w->tool(tool)->isChecked())
+            QVERIFY(chooseTool(tool));
+        QTRY_COMPARE(w->checkedTools(), QList<ShapeType> { tool });
+        QString problem;
+        QVERIFY2(QTest::qWaitFor([&] { return (problem = everyBoxShows()).isEmpty(); }),
+            qPrintable(WindowProbe::toolText(tool) + QStringLiteral(": ") + problem));
+        QCOMPARE(across(), thickness);
+        QVERIFY(bar->isFloating());
+    }
+    // Put down, the bar still floats, ready for the next tool.
+    QVERIFY(chooseTool(S::Ellipse));
+    QTRY_VERIFY(w->propertyWidgets().isEmpty());
+    QVERIFY(bar->isFloating());
+    QVERIFY(chooseTool(S::RoundedRect));
+    QString problem;
+    QVERIFY2(QTest::qWaitFor([&] { return (problem = everyBoxShows()).isEmpty(); }),
+        qPrintable(problem));
+    TestSupport::takeDebugLines();
 }
 
 void TestDesktop::anArmedCanvasShowsACrossHair()

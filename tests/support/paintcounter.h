@@ -7,16 +7,23 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 
-// Installed as an event filter, counts the paint events a widget receives.
+// Installed as an event filter, counts the paint events a widget receives
+// and gathers the regions they repaint.
 class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    QRegion painted;
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        paints += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
