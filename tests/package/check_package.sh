@@ -181,24 +181,28 @@ esac
 cmake -S "$second" -B "$second_build" -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" \
     -DMIRVALE_QT_MAJOR="$qt" -DMIRVALE_BUILD_TESTS=OFF -DMIRVALE_BUILD_BENCH=OFF >"$scratch/second.log" \
     || { cat "$scratch/second.log"; fail "the copy of the source does not configure"; }
-# Nothing is built yet: the install must fail before it copies anything.
-if cmake --install "$second_build" --prefix "$scratch/early" >"$scratch/early.log" 2>&1; then
-    fail "the install of a build without the program succeeds"
-fi
-[ -z "$(find "$scratch/early" -type f 2>/dev/null)" ] \
-    || { find "$scratch/early" -type f; fail "the install of a build without the program copies files before it fails"; }
 cmake --build "$second_build" --target mirvale -j"$(nproc)" >>"$scratch/second.log" 2>&1 \
     || { cat "$scratch/second.log"; fail "the copy of the source does not build"; }
+# A build that lacks a part: the install must fail before it copies anything.
+manual=$second_build/packaging/mirvale.1.gz
+mv "$manual" "$scratch/manual.gz"
+if cmake --install "$second_build" --prefix "$scratch/early" >"$scratch/early.log" 2>&1; then
+    fail "the install of a build without the manual page succeeds"
+fi
+[ -z "$(find "$scratch/early" -type f 2>/dev/null)" ] \
+    || { find "$scratch/early" -type f; fail "the install of a build without the manual page copies files before it fails"; }
+mv "$scratch/manual.gz" "$manual"
 cmake --install "$second_build" --prefix "$scratch/installed" >"$scratch/install.log" 2>&1 \
     || { cat "$scratch/install.log"; fail "the install after the program's build fails"; }
 (cd "$second_build" && cpack -G DEB >"$scratch/cpack-second.log") \
     || { cat "$scratch/cpack-second.log"; fail "the second package is not made"; }
 if ! cmp "$deb" "$second_build/$(basename "$deb")"; then
-    # Where they differ: the members of the ar archive, and the files inside.
+    # Where they differ: the ar members with their times, the files with
+    # theirs, and the program; diffoscope says more where it is installed.
     for package in "$deb" "$second_build/$(basename "$deb")"; do
-        mkdir -p "$scratch/diff/$(basename "$(dirname "$package")")"
-        (cd "$scratch/diff/$(basename "$(dirname "$package")")" && ar x "$package" && ar tv "$package")
-        dpkg-deb -c "$package" | sort -k6 | md5sum
+        echo "$package:"
+        ar tv "$package"
+        dpkg-deb --fsys-tarfile "$package" | tar -tv --full-time
         dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/bin/mirvale | md5sum
     done
     command -v diffoscope >/dev/null && diffoscope "$deb" "$second_build/$(basename "$deb")" | head -n 200
