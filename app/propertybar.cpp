@@ -265,7 +265,8 @@ void MainWindow::removeToolBarWidget(QWidget *widget)
     // addWidget wrapped the widget in an action of the tool bar's own; it
     // would outlive the widget and pile up with every tool change.
     QWidgetAction *holder = nullptr;
-    for (QAction *action : ui->mainToolBar1->actions()) {
+    const QList<QAction *> toolBarActions = ui->mainToolBar1->actions();
+    for (QAction *action : toolBarActions) {
         auto *widgetAction = qobject_cast<QWidgetAction *>(action);
         if (widgetAction && widgetAction->defaultWidget() == widget) {
             holder = widgetAction;
@@ -288,7 +289,8 @@ void MainWindow::fillColorSwatches(QComboBox *box)
     };
     static const QVector<Swatch> named = [] {
         QVector<Swatch> list;
-        for (const QString &name : QColor::colorNames()) {
+        const QStringList names = QColor::colorNames();
+        for (const QString &name : names) {
             const QColor color(name);
             list.append({ color,
                 name + QLatin1Char(' ')

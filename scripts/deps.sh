@@ -19,7 +19,7 @@
 #            manager, xdotool, the X development files, weston, the
 #            accessibility bus with its Python client, the packaging tools
 #            and the package's checkers (lintian, appstreamcli, reuse, groff,
-#            rsvg-convert)
+#            rsvg-convert), clazy for the check of the code
 #   bench    valgrind, for the benchmark's instruction counts
 set -euo pipefail
 
@@ -27,9 +27,9 @@ declare -A packages=(
     [build]="build-essential cmake fonts-wqy-microhei"
     [qt5]="qtbase5-dev qtbase5-dev-tools"
     [qt6]="qt6-base-dev qt6-base-dev-tools libgl-dev"
-    [test]="xvfb xauth openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
+    [test]="xvfb xauth x11-utils openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
         at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file
-        lintian appstream reuse groff-base librsvg2-bin"
+        lintian appstream reuse groff-base librsvg2-bin hicolor-icon-theme clazy"
     [bench]="valgrind"
 )
 # The sets that hold one package for each Qt version given beside them.

@@ -101,6 +101,7 @@ private:
 
     bool startProgram();
     bool findWindowOnX11();
+    bool enterTheCompositor(QImage &desktop);
     bool findWindowOnWayland(const QImage &desktop);
     bool closeWindow();
     // Moves the pointer off the window, so that no control shows the hover
@@ -445,6 +446,45 @@ bool EndToEnd::closeWindow()
     return false;
 }
 
+// Weston's X11 backend moves its pointer by how far the X pointer moved since
+// it entered the compositor's window. A pointer that rested there when the
+// window mapped never entered it, and weston's pointer then strays from the
+// real one by however the events happened to fall. So the pointer enters from
+// outside once the desktop shows, before any input. Between inputs it rests
+// on the output's last pixel, where weston places no window (it keeps a new
+// window short of the output's last column and row): weston draws its cursor
+// into every screenshot, and there it stays off the window and unchanged.
+bool EndToEnd::enterTheCompositor(QImage &desktop)
+{
+    // Weston names its window in a way xdotool cannot match; its class it can.
+    QString compositor;
+    if (!x.xdotool(
+            { "search", "--sync", "--onlyvisible", "--class", "^Weston Compositor$" }, &compositor))
+        return false;
+    const QRect output = x.geometry(compositor.split(QLatin1Char('\n')).value(0).toULong());
+    const QPoint outside = output.bottomRight() + QPoint(1, 1);
+    if (!x.screenshot().rect().contains(outside)) {
+        qCritical("the compositor's window %s leaves no room beside it to enter it from",
+            qPrintable(QStringLiteral("%1x%2").arg(output.width()).arg(output.height())));
+        return false;
+    }
+    // The compositor shows black until its desktop is drawn.
+    if (!x.waitFor(QStringLiteral("compositor shown"), [](const QImage &shot) {
+            return shot.pixelColor(shot.rect().center()) != QColor(Qt::black)
+                ? QString()
+                : QStringLiteral("the desktop is not drawn yet");
+        }))
+        return false;
+    restingPlace = output.bottomRight();
+    if (!x.pointTo(outside) || !park())
+        return false;
+    return x.waitFor(QStringLiteral("desktop shown"), [&desktop](const QImage &shot) {
+        const bool settled = shot == desktop;
+        desktop = shot;
+        return settled ? QString() : QStringLiteral("the desktop is still changing");
+    });
+}
+
 // Starts the program and finds its window: where the program put it on
 // X11, where the compositor did on Wayland.
 bool EndToEnd::startProgram()
@@ -452,18 +492,8 @@ bool EndToEnd::startProgram()
     QImage desktop;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(run->platform));
-    if (run->compositorPlacesTheWindow) {
-        // The compositor shows black until its desktop is drawn. The pointer
-        // waits in a corner, where it stays until the window is found.
-        if (!x.pointTo({ 2, 2 })
-            || !x.waitFor(QStringLiteral("desktop shown"), [&desktop](const QImage &shot) {
-                   const bool drawn = shot.pixelColor(shot.rect().center()) != QColor(Qt::black);
-                   const bool settled = drawn && shot == desktop;
-                   desktop = shot;
-                   return settled ? QString() : QStringLiteral("the desktop is not drawn yet");
-               }))
-            return false;
-    }
+    if (run->compositorPlacesTheWindow && !enterTheCompositor(desktop))
+        return false;
     if (run->appId) {
         // The protocol log, to read the app id the window gives the compositor.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
@@ -506,13 +536,15 @@ void EndToEnd::initTestCase()
         const int border = windowOrigin.x() - frame.left();
         QCOMPARE(frame.adjusted(border, windowOrigin.y() - frame.top(), -border, -border).size(),
             QSize(800, 600));
+        QVERIFY2(!frame.contains(restingPlace), "the window covers the pointer's resting place");
     } else {
         // The window's first state: where the program put it, at its size, and
         // neither maximised nor full screen.
         QCOMPARE(frame, QRect(150, 150, 800, 600));
         QCOMPARE(XSession::windowStates(windowId), QStringList());
     }
-    restingPlace = frame.contains(2, 2) ? frame.bottomRight() + QPoint(10, 10) : QPoint(2, 2);
+    if (!run->compositorPlacesTheWindow)
+        restingPlace = frame.contains(2, 2) ? frame.bottomRight() + QPoint(10, 10) : QPoint(2, 2);
     // A click on the status bar's text, where it does nothing, makes the
     // window active.
     QWidget *statusBar = twin->window.statusBar();

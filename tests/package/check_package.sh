@@ -8,7 +8,11 @@
 # it depends on, that apt could install it here, and that the unpacked
 # program starts; that lintian, appstreamcli, desktop-file-validate, groff and
 # reuse find nothing wrong with it and with the source tree; that every icon
-# size is there and shows what the SVG does; and that the program is hardened.
+# size is there and shows what the SVG does; that the program is hardened;
+# that the unpacked program finds its icon in the package and gives it to its
+# window; that an install from a build that lacks a part copies nothing; and
+# that the README's route, from a copy of the source at another path, gives
+# the same package bit for bit.
 #   check_package.sh BUILD_DIR [QT_MAJOR [SOURCE_DIR]]
 set -euo pipefail
 build=$1
@@ -101,7 +105,8 @@ reuse --root "$source" lint >"$scratch/reuse.log" 2>&1 || { cat "$scratch/reuse.
 # program in the build tree: GCC records the options that shaped the code in
 # each compilation unit's producer string, where the last of the stack
 # protector options is the one in force. The units are those of our sources
-# and of the code generated from them; a sanitizer build links units of the
+# and of the code generated from them, which the debug information names
+# relative to the source folder; a sanitizer build links units of the
 # sanitizer's own as well.
 units=$(readelf --debug-dump=info --dwarf-depth=1 "$build/mirvale" \
     | awk 'function unit() { if (name != "") print name "\t" (protector == "" ? "none" : protector) }
@@ -109,7 +114,7 @@ units=$(readelf --debug-dump=info --dwarf-depth=1 "$build/mirvale" \
            /DW_AT_producer/ { for (i = 1; i <= NF; ++i) if ($i ~ /^-f(no-)?stack-protector/) protector = $i }
            /DW_AT_name/ { sub(/.*\): /, ""); name = $0 }
            END { unit() }' \
-    | grep -E "^($(realpath "$source")|$(realpath "$build"))/" || true)
+    | grep -E '^\./' || true)
 grep -q "/app/main.cpp"$'\t' <<<"$units" || fail "no debug information for the program's units: build with -g"
 if grep -vE $'\t''-fstack-protector-(strong|all)$' <<<"$units"; then
     fail "compilation units of the program are built without the stack protector"
@@ -123,4 +128,87 @@ status=0
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$program" \
     >"$scratch/run.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$scratch/run.log"; fail "the unpacked program ended with $status"; }
-echo "package ok: $(basename "$deb")"
+
+# The program sets its window icon from the icon theme when it finds its own
+# icon there, as an installed copy does. Qt reads a theme only where its
+# index.theme is, which the hicolor theme's own package installs; beside that
+# alone, the shared data of the unpacked package must give the window the
+# icon, and without the package the window must have none: the icon is the
+# package's.
+theme=$scratch/theme
+mkdir -p "$theme/icons/hicolor"
+cp /usr/share/icons/hicolor/index.theme "$theme/icons/hicolor/"
+window_icon() {
+    local data=$1 home=$scratch/home-$RANDOM
+    mkdir -p "$home"
+    HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+            QT_QPA_PLATFORM=xcb "$1" >"$2" 2>&1 &
+            program=$!
+            window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1)
+            [ -n "$window" ] && xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u
+            kill "$program"
+            wait "$program" || true' - "$program" "$scratch/icon-run.log"
+}
+icons=$(window_icon "$root/usr/share:$theme")
+echo "window icon from the package: $(tr '\n' ' ' <<<"$icons")"
+grep -q "Icon (48 x 48)" <<<"$icons" || { cat "$scratch/icon-run.log"; fail "the installed program's window has no icon from the package"; }
+icons=$(window_icon "$theme")
+[ -z "$icons" ] || fail "the window has an icon with no icon theme to take it from: $icons"
+
+# The README's route a second time, at another path and a while later: a
+# copy of the source, as a clone would be (with the history, and the files'
+# times of now), configured and built as scripts/run.sh does, then installed
+# and packaged. The build folder stands where the first one does in its
+# source folder. A sanitizer build is for the tests, not for a package, and
+# is not repeated.
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+if [ "$(cache_value MIRVALE_SANITIZE)" = ON ]; then
+    echo "package ok: $(basename "$deb") (the build for the sanitizers is not built twice)"
+    exit 0
+fi
+second=$scratch/elsewhere/mirvale
+mkdir -p "$second"
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard \
+        | xargs -0 cp --parents --no-dereference -t "$second" && cp -a .git "$second/")
+else
+    # A tarball unpacked twice keeps the files' times.
+    tar -C "$source" --exclude='./build*' -cf - . | tar -C "$second" -xf -
+fi
+relative=$(realpath --relative-to="$source" "$build")
+case "$relative" in
+../* | /*) second_build=$scratch/elsewhere/$(basename "$build") ;;
+*) second_build=$second/$relative ;;
+esac
+cmake -S "$second" -B "$second_build" -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" \
+    -DMIRVALE_QT_MAJOR="$qt" -DMIRVALE_BUILD_TESTS=OFF -DMIRVALE_BUILD_BENCH=OFF >"$scratch/second.log" \
+    || { cat "$scratch/second.log"; fail "the copy of the source does not configure"; }
+cmake --build "$second_build" --target mirvale -j"$(nproc)" >>"$scratch/second.log" 2>&1 \
+    || { cat "$scratch/second.log"; fail "the copy of the source does not build"; }
+# A build that lacks a part: the install must fail before it copies anything.
+manual=$second_build/packaging/mirvale.1.gz
+mv "$manual" "$scratch/manual.gz"
+if cmake --install "$second_build" --prefix "$scratch/early" >"$scratch/early.log" 2>&1; then
+    fail "the install of a build without the manual page succeeds"
+fi
+[ -z "$(find "$scratch/early" -type f 2>/dev/null)" ] \
+    || { find "$scratch/early" -type f; fail "the install of a build without the manual page copies files before it fails"; }
+mv "$scratch/manual.gz" "$manual"
+cmake --install "$second_build" --prefix "$scratch/installed" >"$scratch/install.log" 2>&1 \
+    || { cat "$scratch/install.log"; fail "the install after the program's build fails"; }
+(cd "$second_build" && cpack -G DEB >"$scratch/cpack-second.log") \
+    || { cat "$scratch/cpack-second.log"; fail "the second package is not made"; }
+if ! cmp "$deb" "$second_build/$(basename "$deb")"; then
+    # Where they differ: the ar members with their times, the files with
+    # theirs, and the program; diffoscope says more where it is installed.
+    for package in "$deb" "$second_build/$(basename "$deb")"; do
+        echo "$package:"
+        ar tv "$package"
+        dpkg-deb --fsys-tarfile "$package" | tar -tv --full-time
+        dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/bin/mirvale | md5sum
+    done
+    command -v diffoscope >/dev/null && diffoscope "$deb" "$second_build/$(basename "$deb")" | head -n 200
+    fail "the same source at another path gives another package"
+fi
+echo "package ok: $(basename "$deb"), the same bit for bit from a copy at another path"
