@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QtMath>
 
 #include <functional>
 #include <iterator>
@@ -858,15 +859,24 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
     QTest::newRow("update across the dashed ellipse") << acrossTheEllipse << false << 2;
     QTest::newRow("repaint across the dashed ellipse") << acrossTheEllipse << true << 2;
     QTest::newRow("update across the line and the rounded rectangle")
-        << acrossTheOthers << false << 2;
+        << acrossTheOthers << false << 4;
     QTest::newRow("repaint across the line and the rounded rectangle")
-        << acrossTheOthers << true << 2;
+        << acrossTheOthers << true << 4;
+    QRegion aroundTheEllipse;
+    for (int angle = 10; angle < 360; angle += 40) {
+        const QPoint on(200 + qRound(80 * qCos(qDegreesToRadians(qreal(angle)))),
+            100 + qRound(50 * qSin(qDegreesToRadians(qreal(angle)))));
+        aroundTheEllipse += QRect(on - QPoint(6, 6), QSize(12, 12));
+    }
+    QTest::newRow("update of squares around the dashed ellipse")
+        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount();
     QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1;
 }
 
 // A repaint that Qt asks for and that cuts a dashed or dotted outline is
 // followed by one of the rest of it, so that the screen settles on what a
-// whole repaint shows, and no more repaints follow.
+// whole repaint shows, and no more repaints follow. Each rectangle of the
+// region is asked for on its own, as one tool tip closes after another.
 void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
 {
     QFETCH(QRegion, region);
@@ -889,12 +899,14 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
     PaintCounter counter;
     canvas.installEventFilter(&counter);
 
-    if (synchronous)
-        canvas.repaint(region);
-    else
-        canvas.update(region);
-    const QString problem = watch.checkScreen();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (const QRect &rect : region) {
+        if (synchronous)
+            canvas.repaint(rect);
+        else
+            canvas.update(rect);
+        const QString problem = watch.checkScreen();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
     for (int pass = 0; pass < 5; ++pass)
         QApplication::processEvents();
     QCOMPARE(counter.paints, paints);

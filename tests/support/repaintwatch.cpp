@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -23,9 +22,11 @@ namespace {
 
 // What Qt's rasterizer paints differently at the edge of a clip, for a
 // solid stroke too, so that no repaint of part of a drawing can avoid it:
-// anti-aliasing levels along a cut edge, and lone spots where a thin stroke
-// is cut, at most two pixels in one column with no other within two pixels.
-constexpr int edgeLevels = 8;
+// anti-aliasing levels along a cut edge (at most 5 of the 239 between a
+// black stroke and the grey window on Qt 5 and Qt 6, so 6 on white paper),
+// and, on Qt 5, lone spots where a thin stroke is cut, at most two pixels in
+// one column with no other within two pixels.
+constexpr int edgeLevels = 6;
 constexpr int spotReach = 2;
 
 int levelsApart(QRgb a, QRgb b)
@@ -39,7 +40,6 @@ int levelsApart(QRgb a, QRgb b)
 QString beyondClipEdges(const QImage &screen, const QImage &fresh, const QRect &area)
 {
     std::vector<QPoint> spots;
-    int worst = 0;
     const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto *a = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
@@ -49,20 +49,9 @@ QString beyondClipEdges(const QImage &screen, const QImage &fresh, const QRect &
         for (int x = area.left(); x <= area.right(); ++x) {
             if (a[x] == b[x])
                 continue;
-            const int levels = levelsApart(a[x], b[x]);
-            if (levels > edgeLevels)
+            if (levelsApart(a[x], b[x]) > edgeLevels)
                 spots.push_back({ x, y });
-            else
-                worst = std::max(worst, levels);
         }
-    }
-    if (qEnvironmentVariableIsSet("MIRVALE_WATCH_STATS") && (worst > 0 || !spots.empty())) {
-        fprintf(stderr, "STATS worst %d spots %d:", worst, int(spots.size()));
-        for (QPoint p : spots)
-            if (spots.size() < 20)
-                fprintf(stderr, " (%d,%d:%d)", p.x(), p.y(),
-                    levelsApart(screen.pixel(p), fresh.pixel(p)));
-        fprintf(stderr, "\n");
     }
     for (const QPoint &spot : spots) {
         int near = 0;
