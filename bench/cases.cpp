@@ -249,6 +249,29 @@ void Cases::repaints()
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio, target });
     }
 
+    // A stroke's dot lands on a dashed outline among the points: its repaint
+    // takes the outline's whole painted area, so that Qt lays its dashes out
+    // as a whole repaint does.
+    {
+        const int count = options.smoke ? 100 : 100000;
+        canvas->shapes = makeDrawing(points, count, area);
+        Shape ellipse = byName("ellipses, centre").shape;
+        ellipse.pen = QPen(ellipse.pen.color(), 5, Qt::DashLine);
+        ellipse.x1 = centre.x();
+        ellipse.y1 = centre.y();
+        ellipse.x2 = centre.x() + 120;
+        ellipse.y2 = centre.y() + 80;
+        canvas->shapes.append(ellipse);
+        const QPoint onOutline = centre + QPoint(120, 0);
+        arm(points.shape, onOutline);
+        const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, stroke(onOutline, 15));
+        report.add({ QStringLiteral("one free-hand move and its repaint across a dashed ellipse, "
+                                    "%1 points 5 px vs the whole repaint")
+                         .arg(count),
+            ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
+            std::nullopt });
+    }
+
     // The same stroke in a corner that no entry reaches within 100 px, over a
     // million points elsewhere and, in a second window, over none.
     {

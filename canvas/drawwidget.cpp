@@ -44,7 +44,7 @@ void DrawWidget::removeLastShape()
     const QRect area = paintedArea(shapes.constLast());
     index.removingLast(shapes);
     shapes.removeLast();
-    update(area);
+    requestRepaint(area);
 }
 
 void DrawWidget::appendCurrent()
@@ -93,6 +93,31 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     }
     if (previewShown())
         paint(current);
+    if (partial)
+        completeCutOutlines(event->region());
+}
+
+void DrawWidget::completeCutOutlines(const QRegion &painted)
+{
+    const QRegion whole = withWholeOutlines(painted);
+    if (whole != (painted & rect()))
+        update(whole);
+}
+
+QRegion DrawWidget::withWholeOutlines(const QRegion &region)
+{
+    QRegion grown = index.withWholeDashedOutlines(shapes, size(), region);
+    if (hasDashedOutline(current)) {
+        const QRect preview = previewArea() & rect();
+        if (grown.intersects(preview) && !(QRegion(preview) - grown).isEmpty())
+            grown = index.withWholeDashedOutlines(shapes, size(), grown + preview);
+    }
+    return grown;
+}
+
+void DrawWidget::requestRepaint(const QRegion &region)
+{
+    update(withWholeOutlines(region));
 }
 
 void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)
@@ -101,7 +126,7 @@ void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appe
     QRegion changed;
     for (const QRect &area : { previewToClear, previewBefore, previewAfter, appended })
         changed += area;
-    update(changed);
+    requestRepaint(changed);
     previewToClear = previewAfter;
 }
 

@@ -88,3 +88,10 @@ QRect paintedArea(const Shape &shape)
     const int margin = int(reach) + 2;
     return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
+
+bool hasDashedOutline(const Shape &shape)
+{
+    const Qt::PenStyle style = shape.pen.style();
+    return style != Qt::SolidLine && style != Qt::NoPen && shape.type != ShapeType::Point
+        && shape.type != ShapeType::None;
+}

@@ -39,5 +39,9 @@ struct Shape
 void drawShape(QPainter &painter, const Shape &shape);
 // Every pixel that drawing the shape with its own pen and brush may touch.
 QRect paintedArea(const Shape &shape);
+// Whether Qt lays the shape's outline out dash by dash. Qt's stroker places
+// the dashes by where the repainted region cuts the outline, so a repaint
+// that cuts one must take it whole. A point is one dab whatever its pen.
+bool hasDashedOutline(const Shape &shape);
 
 #endif

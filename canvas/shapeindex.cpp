@@ -73,10 +73,12 @@ void ShapeIndex::catchUp(const QList<Shape> &shapes, QSize canvasSize)
         level.cells = std::vector<std::vector<quint32>>(size_t(level.columns) * size_t(level.rows));
     }
     unfiled = std::vector<int>();
+    dashed = 0;
     for (qsizetype entry = 0; entry < shapes.size(); ++entry) {
         if (entry + lookAhead < shapes.size())
             prefetch(shapes, entry + lookAhead);
         add(int(entry), paintedArea(shapes.at(entry)));
+        dashed += hasDashedOutline(shapes.at(entry));
     }
     see(shapes, shapes.size());
 }
@@ -84,6 +86,7 @@ void ShapeIndex::catchUp(const QList<Shape> &shapes, QSize canvasSize)
 void ShapeIndex::appended(const QList<Shape> &shapes)
 {
     add(int(shapes.size() - 1), paintedArea(shapes.constLast()));
+    dashed += hasDashedOutline(shapes.constLast());
     see(shapes, shapes.size());
 }
 
@@ -102,6 +105,7 @@ void ShapeIndex::removingLast(const QList<Shape> &shapes)
                 cell.pop_back();
             });
     }
+    dashed -= hasDashedOutline(shapes.constLast());
     see(shapes, last);
 }
 
@@ -110,6 +114,7 @@ void ShapeIndex::clear()
     for (Level &level : levels)
         level.cells = std::vector<std::vector<quint32>>(level.cells.size());
     unfiled = std::vector<int>();
+    dashed = 0;
     marks = std::vector<quint64>();
     found = std::vector<int>();
     seenCount = 0;
@@ -218,4 +223,27 @@ const std::vector<int> &ShapeIndex::entriesReaching(
     }
     found.resize(kept);
     return found;
+}
+
+QRegion ShapeIndex::withWholeDashedOutlines(
+    const QList<Shape> &shapes, QSize canvasSize, const QRegion &region)
+{
+    catchUp(shapes, canvasSize);
+    const QRect canvas(QPoint(0, 0), bounds);
+    QRegion grown = region & canvas;
+    if (dashed == 0)
+        return grown;
+    // Only what a round added can reach entries not yet taken.
+    QRegion added = grown;
+    while (!added.isEmpty()) {
+        QRegion taken;
+        for (int entry : entriesReaching(shapes, canvasSize, added)) {
+            const Shape &shape = shapes.at(entry);
+            if (hasDashedOutline(shape))
+                taken += paintedArea(shape) & canvas;
+        }
+        added = taken - grown;
+        grown += added;
+    }
+    return grown;
 }

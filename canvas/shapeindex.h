@@ -45,6 +45,12 @@ public:
     // list order, after catching up with the list. Valid until the next call.
     const std::vector<int> &entriesReaching(
         const QList<Shape> &shapes, QSize canvasSize, const QRegion &region);
+    // The region, on the canvas, grown until it cuts no entry whose outline
+    // is laid out dash by dash: each such entry it reaches it takes whole,
+    // and what that adds may reach more. Asks nothing of the cells when the
+    // list holds no such entry.
+    QRegion withWholeDashedOutlines(
+        const QList<Shape> &shapes, QSize canvasSize, const QRegion &region);
 
 private:
     struct Level
@@ -73,6 +79,8 @@ private:
     Level levels[2] = { Level(32), Level(256) };
     // Entries whose number does not fit in a cell's word: always candidates.
     std::vector<int> unfiled;
+    // How many entries have an outline laid out dash by dash.
+    qsizetype dashed = 0;
     // What the index last saw of the list: its length, and the areas of its
     // first and last entries.
     qsizetype seenCount = 0;

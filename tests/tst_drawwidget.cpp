@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QtMath>
 
 #include <functional>
+#include <iterator>
 #include <utility>
 
 using TestSupport::isNear;
@@ -120,6 +122,8 @@ private slots:
     void mouseEventsRepaintWhatTheyChange_data();
     void mouseEventsRepaintWhatTheyChange();
     void partialRepaintsFollowEveryChange();
+    void repaintsQtAsksForTakeWholeOutlines_data();
+    void repaintsQtAsksForTakeWholeOutlines();
     void paperBehindTheDrawing_data();
     void paperBehindTheDrawing();
 
@@ -576,9 +580,11 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange_data()
     QTest::newRow("free-hand") << ShapeType::Point << EllipseAnchor::Center;
 }
 
-// Each drag, in every direction, with thin and wide pens of every cap and join,
-// with and without a brush, from inside the canvas and past its edges: each
-// mouse event repaints all it changes, and no entry it reaches is skipped.
+// Each drag, in every direction, with thin and wide pens of every cap, join
+// and style, with and without a brush, from inside the canvas and past its
+// edges, over dots and dashed and dotted outlines: each mouse event repaints
+// all it changes, no entry it reaches is skipped, and the screen stays what
+// a whole repaint shows.
 void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
 {
     QFETCH(ShapeType, type);
@@ -587,7 +593,8 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
     canvas.resize(160, 120);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
-    // A drawing underneath, for the skip to leave out or not.
+    // A drawing underneath, for the skip to leave out or not, and outlines
+    // whose dashes a repaint that cuts them would lay out anew.
     for (int i = 0; i < 40; ++i) {
         Shape dot;
         dot.type = ShapeType::Point;
@@ -596,6 +603,16 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
         dot.y2 = (i * 23) % 130 - 5;
         canvas.shapes.append(dot);
     }
+    Shape dashedRounded
+        = shapeOf(ShapeType::RoundedRect, QLine(96, 66, 154, 112), QPen(Qt::black, 3, Qt::DotLine));
+    dashedRounded.radiusX = 12;
+    dashedRounded.radiusY = 5;
+    canvas.shapes << shapeOf(
+        ShapeType::Ellipse, QLine(40, 30, 66, 46), QPen(Qt::black, 5, Qt::DashLine))
+                  << dashedRounded
+                  << shapeOf(ShapeType::Line, QLine(4, 100, 70, 116),
+                         QPen(Qt::black, 2, Qt::DashDotLine));
+    const int drawn = canvas.shapes.size();
     canvas.current.type = type;
     canvas.current.ellipseAnchor = anchor;
     canvas.current.radiusX = 12;
@@ -605,11 +622,16 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
 
     const QPoint starts[] = { { 80, 60 }, { 3, 4 }, { 157, 118 } };
     const QPoint directions[] = { { 1, 1 }, { -1, 1 }, { 1, -1 }, { -1, -1 } };
+    // Every width meets every style, and every style every cap and join.
+    const Qt::PenStyle styles[]
+        = { Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine };
+    int combination = 0;
     for (int width : { 1, 2, 7, 30, 99 }) {
         for (Qt::PenCapStyle cap : { Qt::SquareCap, Qt::FlatCap, Qt::RoundCap }) {
             for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
+                const Qt::PenStyle style = styles[combination++ % std::size(styles)];
                 for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
-                    canvas.current.pen = QPen(QColor(20, 40, 200), width, Qt::SolidLine, cap, join);
+                    canvas.current.pen = QPen(QColor(20, 40, 200), width, style, cap, join);
                     canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
                     for (QPoint from : starts) {
                         for (QPoint direction : directions) {
@@ -617,7 +639,7 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
                             const QPoint far
                                 = from + QPoint(direction.x() * 71, direction.y() * 45);
                             const QString drag
-                                = QStringLiteral("pen %1 px cap %2 join %3 brush "
+                                = QStringLiteral("pen %1 px style %9 cap %2 join %3 brush "
                                                  "%4, from (%5, %6) towards (%7, %8): ")
                                       .arg(width)
                                       .arg(int(cap))
@@ -626,7 +648,8 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
                                       .arg(from.x())
                                       .arg(from.y())
                                       .arg(direction.x())
-                                      .arg(direction.y());
+                                      .arg(direction.y())
+                                      .arg(int(style));
                             const auto check = [&](QEvent::Type event, QPoint at,
                                                    const char *what) {
                                 const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
@@ -649,7 +672,7 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
                                     check(QEvent::MouseMove, near, "move back"),
                                     check(QEvent::MouseButtonRelease, far, "release") })
                                 QVERIFY2(problem.isEmpty(), qPrintable(problem));
-                            while (canvas.shapes.size() > 40)
+                            while (canvas.shapes.size() > drawn)
                                 canvas.shapes.removeLast();
                             canvas.update();
                             QVERIFY(watch.check(RepaintWatch::Step::Other).isEmpty());
@@ -753,6 +776,20 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         [&] {
             return drag(ShapeType::Point, QPen(Qt::magenta, 40), { { 256, 256 }, { 258, 250 } });
         },
+        // Dots on a dashed circle and a dotted rounded rectangle, and undo of them.
+        [&] {
+            return drag(ShapeType::Ellipse, QPen(Qt::black, 5, Qt::DashLine),
+                { { 100, 100 }, { 164, 164 } });
+        },
+        [&] {
+            return drag(ShapeType::RoundedRect, QPen(Qt::darkRed, 5, Qt::DotLine),
+                { { 60, 60 }, { 300, 200 }, { 500, 380 } });
+        },
+        [&] {
+            return drag(ShapeType::Point, wide,
+                { { 100, 36 }, { 100, 38 }, { 36, 100 }, { 164, 100 }, { 300, 62 }, { 498, 200 } });
+        },
+        [&] { return undo(3); },
         [&] {
             return drag(ShapeType::Rect, QPen(Qt::black, 3), { { -50, -50 }, { 650, 470 } });
         },
@@ -807,6 +844,72 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         QVERIFY2(
             problem.isEmpty(), qPrintable(QStringLiteral("step %1, ").arg(++number) + problem));
     }
+}
+
+void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
+{
+    QTest::addColumn<QRegion>("region");
+    QTest::addColumn<bool>("synchronous");
+    QTest::addColumn<int>("paints");
+
+    // Where a tool tip or a popup closed over the canvas, or a part of it
+    // was exposed, across the outlines of the drawing below or beside them.
+    const QRegion acrossTheEllipse(110, 90, 20, 20);
+    const QRegion acrossTheOthers = QRegion(120, 40, 20, 20) + QRegion(140, 180, 25, 20);
+    QTest::newRow("update across the dashed ellipse") << acrossTheEllipse << false << 2;
+    QTest::newRow("repaint across the dashed ellipse") << acrossTheEllipse << true << 2;
+    QTest::newRow("update across the line and the rounded rectangle")
+        << acrossTheOthers << false << 4;
+    QTest::newRow("repaint across the line and the rounded rectangle")
+        << acrossTheOthers << true << 4;
+    QRegion aroundTheEllipse;
+    for (int angle = 10; angle < 360; angle += 40) {
+        const QPoint on(200 + qRound(80 * qCos(qDegreesToRadians(qreal(angle)))),
+            100 + qRound(50 * qSin(qDegreesToRadians(qreal(angle)))));
+        aroundTheEllipse += QRect(on - QPoint(6, 6), QSize(12, 12));
+    }
+    QTest::newRow("update of squares around the dashed ellipse")
+        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount();
+    QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1;
+}
+
+// A repaint that Qt asks for and that cuts a dashed or dotted outline is
+// followed by one of the rest of it, so that the screen settles on what a
+// whole repaint shows, and no more repaints follow. Each rectangle of the
+// region is asked for on its own, as one tool tip closes after another.
+void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
+{
+    QFETCH(QRegion, region);
+    QFETCH(bool, synchronous);
+    QFETCH(int, paints);
+
+    DrawWidget canvas;
+    canvas.resize(300, 200);
+    Shape rounded
+        = shapeOf(ShapeType::RoundedRect, QLine(20, 20, 130, 90), QPen(Qt::black, 5, Qt::DotLine));
+    rounded.radiusX = 12;
+    rounded.radiusY = 5;
+    canvas.shapes = { shapeOf(ShapeType::Ellipse, QLine(200, 100, 280, 150),
+                          QPen(Qt::black, 5, Qt::DashLine)),
+        rounded,
+        shapeOf(ShapeType::Line, QLine(10, 192, 290, 186), QPen(Qt::black, 5, Qt::DashDotLine)) };
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    RepaintWatch watch(&canvas);
+    PaintCounter counter;
+    canvas.installEventFilter(&counter);
+
+    for (const QRect &rect : region) {
+        if (synchronous)
+            canvas.repaint(rect);
+        else
+            canvas.update(rect);
+        const QString problem = watch.checkScreen();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    QCOMPARE(counter.paints, paints);
 }
 
 void TestDrawWidget::paperBehindTheDrawing_data()

@@ -8,15 +8,84 @@
 #include "drawwidget.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// What Qt's rasterizer paints differently at the edge of a clip, for a
+// solid stroke too, so that no repaint of part of a drawing can avoid it:
+// anti-aliasing levels along a cut edge (at most 5 of the 239 between a
+// black stroke and the grey window on Qt 5 and Qt 6, so 6 on white paper),
+// and, on Qt 5, lone spots where a thin stroke is cut, at most two pixels in
+// one column with no other within two pixels.
+constexpr int edgeLevels = 6;
+constexpr int spotReach = 2;
+
+int levelsApart(QRgb a, QRgb b)
+{
+    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+        std::abs(qBlue(a) - qBlue(b)) });
+}
+
+// Where the screen differs from the fresh drawing by more than the edge of a
+// clip explains, or nothing.
+QString beyondClipEdges(const QImage &screen, const QImage &fresh, const QRect &area)
+{
+    std::vector<QPoint> spots;
+    const size_t rowBytes = size_t(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        if (std::memcmp(a + area.left(), b + area.left(), rowBytes) == 0)
+            continue;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            if (levelsApart(a[x], b[x]) > edgeLevels)
+                spots.push_back({ x, y });
+        }
+    }
+    for (const QPoint &spot : spots) {
+        int near = 0;
+        bool inColumn = true;
+        for (const QPoint &other : spots) {
+            const QPoint apart = other - spot;
+            if (apart.isNull() || std::abs(apart.x()) > spotReach
+                || std::abs(apart.y()) > spotReach)
+                continue;
+            ++near;
+            inColumn = inColumn && apart.x() == 0 && std::abs(apart.y()) == 1;
+        }
+        if (near > 1 || !inColumn) {
+            return QStringLiteral("the screen differs from a whole repaint at (%1, %2), #%3 "
+                                  "against #%4, among %5 pixels more than %6 levels apart")
+                .arg(spot.x() - area.left())
+                .arg(spot.y() - area.top())
+                .arg(screen.pixel(spot), 8, 16, QLatin1Char('0'))
+                .arg(fresh.pixel(spot), 8, 16, QLatin1Char('0'))
+                .arg(spots.size())
+                .arg(edgeLevels);
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 // The drawing of a canvas with every entry handed to the painter, whatever
 // part of it is repainted. Rendered the same way as the canvas, so that both
-// go through the same clip and the same offset.
+// go through the same clip and the same offset. Rendered whole, it is what a
+// whole repaint of the canvas shows, painted afresh: Qt's stroker lays out
+// the dashes of an outline by where the window's edges and the canvas's own
+// bounds cut it too, as it does in every whole repaint.
 class WholeDrawing : public QWidget
 {
 public:
@@ -64,6 +133,7 @@ RepaintWatch::~RepaintWatch()
 
 bool RepaintWatch::eventFilter(QObject *, QEvent *event)
 {
+    paintsSeen += event->type() == QEvent::Paint;
     if (watching && event->type() == QEvent::Paint) {
         repainted += static_cast<QPaintEvent *>(event)->region();
         ++paints;
@@ -145,7 +215,13 @@ QString RepaintWatch::changesOutside(
 
 QString RepaintWatch::checkRegion(const QRegion &region)
 {
-    if (region.isEmpty() || repaintOf(region, Partial) == clippedDrawing(region))
+    const bool same = region.isEmpty() || repaintOf(region, Partial) == clippedDrawing(region);
+    // A repaint of part of a dashed outline asks for the rest of it on
+    // screen; that is not a step's.
+    watching = false;
+    QApplication::processEvents();
+    watching = true;
+    if (same)
         return QString();
     return QStringLiteral("the repaint of %1 rectangle(s) within (%2, %3, %4 x %5) differs "
                           "from the drawing painted through the same clip")
@@ -160,28 +236,32 @@ QString RepaintWatch::check(Step step)
 {
     const bool promised = step != Step::Other;
     const bool press = step == Step::Press;
-    QApplication::processEvents();
+    settle();
     const QRegion region = std::exchange(repainted, QRegion()) & canvas->rect();
     const int paintCount = std::exchange(paints, 0);
     const QImage &whole = wholeRepaint();
     const QImage &before = pictures[LastWhole];
 
-    if (promised && paintCount > 1)
-        return QStringLiteral("one step gave %1 paints").arg(paintCount);
-
-    const QString differs = checkRegion(region);
-    if (!differs.isEmpty())
-        return differs;
-
     // A tool bar that grew or shrank moves the canvas, which Qt repaints whole.
     const bool moved = std::exchange(lastGeometry, canvas->geometry()) != canvas->geometry();
     if (!promised || moved) {
         // Only mouse events, undo and clear promise to repaint what they
-        // change; the property handlers, for one, repaint nothing.
+        // change; the property handlers, for one, repaint nothing. Where
+        // such a step changes nothing, or a press left the screen to the
+        // next mouse event, the screen must still be true; otherwise the
+        // canvas is repainted whole, as the next step starts from a true screen.
+        const bool stale = whole != before || moved || pressPending;
         pressPending = false;
         pendingFromPress = QRegion();
+        if (!stale)
+            return checkScreen();
+        watching = false;
+        canvas->repaint();
+        watching = true;
         return QString();
     }
+    if (paintCount > 1)
+        return QStringLiteral("one step gave %1 paints").arg(paintCount);
     // A second button pressed during a drag moves the first point without a
     // repaint; the next move or release catches up, so they count together.
     const QRegion area = pendingFromPress + region;
@@ -195,5 +275,42 @@ QString RepaintWatch::check(Step step)
     }
     pressPending = false;
     pendingFromPress = QRegion();
-    return problem;
+    return problem.isEmpty() ? checkScreen() : problem;
+}
+
+const QImage &RepaintWatch::freshDrawing(QImage::Format format)
+{
+    QWidget *window = canvas->window();
+    if (fresh.size() != window->size() || fresh.format() != format)
+        fresh = QImage(window->size(), format);
+    fresh.fill(window->palette().color(window->backgroundRole()));
+    QPainter painter(&fresh);
+    wholeDrawing->resize(canvas->size());
+    wholeDrawing->render(&painter, canvasOffset(), QRegion(canvas->rect()), QWidget::RenderFlags());
+    return fresh;
+}
+
+void RepaintWatch::settle()
+{
+    // A repaint may ask for another, of the outlines it cut, and a tool bar
+    // that changes its width lays the window out again over a few passes.
+    for (int quiet = 0, passes = 0; quiet < 2 && passes < 20; ++passes) {
+        const int seen = paintsSeen;
+        const QRect geometry = canvas->geometry();
+        QApplication::processEvents();
+        quiet = paintsSeen == seen && canvas->geometry() == geometry ? quiet + 1 : 0;
+    }
+}
+
+QString RepaintWatch::checkScreen()
+{
+    settle();
+    // The window's backing store is the screen: partial repaints paint into
+    // it, and whatever they left there is what the user sees.
+    const auto *screen
+        = dynamic_cast<const QImage *>(canvas->window()->backingStore()->paintDevice());
+    if (!screen)
+        return QStringLiteral("the window's backing store holds no image to read the screen from");
+    const QRect area(canvasOffset(), canvas->size());
+    return beyondClipEdges(*screen, freshDrawing(screen->format()), area);
 }

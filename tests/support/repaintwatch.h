@@ -15,13 +15,19 @@
 class DrawWidget;
 class WholeDrawing;
 
-// Holds a canvas to what a partial repaint promises, step by step:
-//  1. every pixel that a mouse event changes in a whole repaint of the canvas
-//     lies in the area the canvas repainted for it, and
-//  2. the canvas's repaint of an area equals its whole drawing painted
-//     through a painter clipped to that area.
-// Pictures are painted at the canvas's place in an image of the window's
-// size, as on screen, where the raster engine cuts strokes at the same edges.
+// Holds a canvas to what its partial repaints promise, step by step:
+//  1. every pixel that a mouse event, undo or clear changes in a whole
+//     repaint of the canvas lies in the area the canvas repainted for it, and
+//  2. the screen, as the window's backing store holds it after all the
+//     partial repaints so far, equals the whole drawing painted afresh,
+//     cut by no repainted region, but for what Qt's rasterizer does at a
+//     clip's edge.
+// A further check holds the canvas's repaint of any region to its whole
+// drawing painted through the same clip: the entries a partial repaint
+// finds are all it needs. Those pictures are painted at the canvas's place
+// in an image of the window's size, as on screen, where the raster engine
+// cuts strokes at the same edges.
+
 class RepaintWatch : public QObject
 {
 public:
@@ -34,7 +40,13 @@ public:
     enum class Step { Other, Press, Change };
 
     // Called after every step; an empty answer means both promises hold.
+    // After a step that promises nothing and changes what a whole repaint
+    // shows, the canvas is repainted whole, so that the next step starts
+    // from a true screen.
     QString check(Step step);
+    // Holds the screen to the second promise now, after the event loop has
+    // settled; an empty answer means it holds.
+    QString checkScreen();
     // Holds the canvas to the second promise for one region, whatever was
     // repainted; an empty answer means it holds.
     QString checkRegion(const QRegion &region);
@@ -52,17 +64,24 @@ private:
     // The canvas's whole drawing painted through the same clip.
     const QImage &clippedDrawing(const QRegion &region);
     QString changesOutside(const QImage &before, const QImage &after, const QRegion &area) const;
+    // Runs the event loop until no more paints come.
+    void settle();
+    // What a whole repaint of the canvas shows, painted afresh at the
+    // canvas's place in the window, clipped by nothing but the canvas's bounds.
+    const QImage &freshDrawing(QImage::Format format);
 
     DrawWidget *canvas;
     std::unique_ptr<WholeDrawing> wholeDrawing;
     bool watching = true;
     QImage pictures[PictureCount];
+    QImage fresh;
     QRect lastGeometry;
     QRegion repainted;
     QImage pendingBefore;
     QRegion pendingFromPress;
     bool pressPending = false;
     int paints = 0;
+    int paintsSeen = 0;
 };
 
 #endif
