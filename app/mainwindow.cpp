@@ -7,6 +7,7 @@
 #include "drawwidget.h"
 #include "toolbaricon.h"
 #include "ui_mainwindow.h"
+#include "version.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,8 +76,8 @@ MainWindow::MainWindow(QWidget *parent)
     const QSize room = (opensOn ? opensOn : screen())->availableGeometry().size();
     if (room.width() < width() || room.height() < height())
         setWindowState(windowState() | Qt::WindowMaximized);
-    setWindowTitle(
-        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
+    setWindowTitle(QStringLiteral("VeloranMirvale2D画板 V" MIRVALE_VERSION " BY Quessin QQ:")
+        + QLatin1String(contactNumber));
 
     // Parentless on purpose: the actions belong to the window, not to the
     // tool bar, and the destructor deletes them.

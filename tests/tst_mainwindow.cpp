@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "paintcounter.h"
 #include "testsupport.h"
+#include "version.h"
 #include "windowprobe.h"
 
 #include <QAbstractButton>
@@ -154,7 +155,7 @@ void TestMainWindow::startupFrame()
     Window w;
     QCOMPARE(w.window.geometry(), QRect(150, 150, 800, 600));
     QCOMPARE(w.window.windowTitle(),
-        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:000000000"));
+        QStringLiteral("VeloranMirvale2D画板 V" MIRVALE_VERSION " BY Quessin QQ:000000000"));
     QVERIFY(w.window.menuBar()->actions().isEmpty());
     QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar")), Qt::LeftToolBarArea);
     QCOMPARE(w.window.toolBarArea(w.propertyBar()), Qt::RightToolBarArea);
