@@ -244,6 +244,10 @@ void TestShape::indexFindsWhatAScanFinds_data()
         { QRect(-40, 100, 30, 30), QRect(600, 100, 30, 30), QRect(100, -31, 30, 30),
             QRect(100, 420, 30, 30), QRect(-500, -500, 400, 400), QRect(700, 500, 10, 10) })
         offCanvas << shapeCovering(area);
+    // An entry of no kind, which draws nothing and has no area.
+    Shape nothing = offCanvas.constFirst();
+    nothing.type = ShapeType::None;
+    offCanvas.insert(3, nothing);
     drawings.append({ "areas partly and wholly off the canvas", offCanvas });
 
     // A free-hand stroke of dots, more than a word of the query's bits.
