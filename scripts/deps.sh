@@ -19,6 +19,7 @@
 #            and the package's checkers (lintian, appstreamcli, reuse, groff,
 #            rsvg-convert)
 #   bench    valgrind, for the benchmark's instruction counts
+#   coverage gcovr, for the line coverage of the unit and widget tests
 set -euo pipefail
 
 declare -A packages=(
@@ -29,6 +30,7 @@ declare -A packages=(
         at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file
         lintian appstream reuse groff-base librsvg2-bin"
     [bench]="valgrind"
+    [coverage]="gcovr"
 )
 # The sets that hold one package for each Qt version given beside them.
 declare -A per_qt=(
@@ -49,7 +51,7 @@ for set in "$@"; do
             [[ " $* " == *" $qt "* ]] && wanted+=("${per_qt[$set:$qt]}")
         done
         ;;
-    build | qt5 | qt6 | test | bench)
+    build | qt5 | qt6 | test | bench | coverage)
         read -r -a listed <<<"${packages[$set]//$'\n'/ }"
         wanted+=("${listed[@]}")
         [ -n "${optional_packages[$set]:-}" ] && optional+=("${optional_packages[$set]}")
