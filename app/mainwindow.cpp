@@ -8,6 +8,7 @@
 #include "drawwidget.h"
 #include "toolbaricon.h"
 #include "ui_mainwindow.h"
+#include "version.h"
 #include "windowplacement.h"
 
 #include <QAbstractButton>
@@ -74,8 +75,8 @@ MainWindow::MainWindow(QWidget *parent)
     // The brush colour box starts at "无", no colour, and the brush agrees:
     // a fill style chosen alone fills nothing, as with "无" chosen by hand.
     ui->widget->current.brush.setColor(Qt::transparent);
-    setWindowTitle(
-        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:") + QLatin1String(contactNumber));
+    setWindowTitle(QStringLiteral("VeloranMirvale2D画板 V" MIRVALE_VERSION " BY Quessin QQ:")
+        + QLatin1String(contactNumber));
 
     // Parentless on purpose: the actions belong to the window, not to the
     // tool bar, and the destructor deletes them.

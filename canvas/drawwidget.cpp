@@ -38,6 +38,7 @@ void DrawWidget::clearShapes()
 
 void DrawWidget::removeLastShape()
 {
+    Q_ASSERT(!shapes.isEmpty());
     if (shapes.isEmpty())
         return;
     index.catchUp(shapes, size());

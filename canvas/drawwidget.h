@@ -21,7 +21,8 @@ public:
     ~DrawWidget() override;
 
     void clearShapes();
-    // Takes back the last entry and repaints where it showed.
+    // Takes back the last entry of a list that has one, and repaints where
+    // it showed.
     void removeLastShape();
     // Drops the shape being drawn and takes its preview off the screen.
     void abandonDrag();

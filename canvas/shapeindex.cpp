@@ -17,7 +17,7 @@ namespace {
 
 // A cell's word holds the entry's number above four bits of quarters.
 constexpr int quarterBits = 4;
-constexpr qsizetype largestFiled = (qsizetype(1) << (32 - quarterBits)) - 1;
+static_assert(ShapeIndex::largestCapacity == qsizetype(1) << (32 - quarterBits));
 
 // Each entry of Qt 5's QList is a block of its own: asking for the next
 // entries ahead of time overlaps their cache misses with the work on this one.
@@ -54,6 +54,12 @@ bool apart(const QRect &a, const QRect &b)
 
 } // namespace
 
+ShapeIndex::ShapeIndex(qsizetype entries)
+    : capacity(entries)
+{
+    Q_ASSERT(entries >= 0 && entries <= largestCapacity);
+}
+
 bool ShapeIndex::inStepWith(const QList<Shape> &shapes, QSize canvasSize) const
 {
     return seenCount == shapes.size() && bounds == canvasSize
@@ -72,7 +78,6 @@ void ShapeIndex::catchUp(const QList<Shape> &shapes, QSize canvasSize)
         level.rows = (bounds.height() + level.cellSize - 1) / level.cellSize;
         level.cells = std::vector<std::vector<quint32>>(size_t(level.columns) * size_t(level.rows));
     }
-    unfiled = std::vector<int>();
     dashed = 0;
     for (qsizetype entry = 0; entry < shapes.size(); ++entry) {
         if (entry + lookAhead < shapes.size())
@@ -93,18 +98,13 @@ void ShapeIndex::appended(const QList<Shape> &shapes)
 void ShapeIndex::removingLast(const QList<Shape> &shapes)
 {
     const qsizetype last = shapes.size() - 1;
-    if (last > largestFiled) {
-        if (!unfiled.empty() && unfiled.back() == last)
-            unfiled.pop_back();
-    } else {
-        // The last entry's words are the last of each of its cells.
-        forEachCell(int(last), paintedArea(shapes.constLast()),
-            [](std::vector<quint32> &cell, quint32 word) {
-                Q_ASSERT(!cell.empty() && cell.back() == word);
-                Q_UNUSED(word);
-                cell.pop_back();
-            });
-    }
+    // The last entry's words are the last of each of its cells.
+    forEachCell(
+        int(last), paintedArea(shapes.constLast()), [](std::vector<quint32> &cell, quint32 word) {
+            Q_ASSERT(!cell.empty() && cell.back() == word);
+            Q_UNUSED(word);
+            cell.pop_back();
+        });
     dashed -= hasDashedOutline(shapes.constLast());
     see(shapes, last);
 }
@@ -113,7 +113,6 @@ void ShapeIndex::clear()
 {
     for (Level &level : levels)
         level.cells = std::vector<std::vector<quint32>>(level.cells.size());
-    unfiled = std::vector<int>();
     dashed = 0;
     marks = std::vector<quint64>();
     found = std::vector<int>();
@@ -123,6 +122,8 @@ void ShapeIndex::clear()
 
 template<typename Visit> void ShapeIndex::forEachCell(int entry, const QRect &area, Visit visit)
 {
+    if (entry >= capacity)
+        return;
     const QRect onCanvas = area & QRect(QPoint(0, 0), bounds);
     if (onCanvas.isEmpty())
         return;
@@ -142,11 +143,6 @@ template<typename Visit> void ShapeIndex::forEachCell(int entry, const QRect &ar
 
 void ShapeIndex::add(int entry, const QRect &area)
 {
-    if (entry > largestFiled) {
-        if (area.intersects(QRect(QPoint(0, 0), bounds)))
-            unfiled.push_back(entry);
-        return;
-    }
     forEachCell(
         entry, area, [](std::vector<quint32> &cell, quint32 word) { cell.push_back(word); });
 }
@@ -197,18 +193,18 @@ const std::vector<int> &ShapeIndex::entriesReaching(
 
     // The cells' lists are each in list order; a bit per entry merges them
     // and drops the entries filed in more than one of the cells.
-    marks.resize(std::max(marks.size(), size_t(seenCount + 63) / 64));
+    marks.resize(std::max(marks.size(), size_t(std::min(seenCount, capacity) + 63) / 64));
     firstMark = std::numeric_limits<size_t>::max();
     lastMark = 0;
     for (const QRect &rect : rects)
         markCandidates(rect);
-    for (int entry : unfiled)
-        mark(entry);
     found.clear();
     for (size_t word = firstMark; word <= lastMark && word < marks.size(); ++word) {
         for (quint64 bits = std::exchange(marks[word], 0); bits != 0; bits &= bits - 1)
             found.push_back(int(word * 64 + qCountTrailingZeroBits(bits)));
     }
+    for (qsizetype entry = capacity; entry < seenCount; ++entry)
+        found.push_back(int(entry));
 
     // A cell's quarter is larger than most areas asked for: each candidate
     // is tested against the rectangles themselves.

@@ -23,6 +23,8 @@ struct Shape;
 // covers. An entry goes to the fine cells when its area spans at most two of
 // them each way, and to the coarse cells otherwise. Entries wholly off the
 // canvas are filed nowhere, entries partly off it in the border cells.
+// Entries beyond the index's capacity, which a word's number bounds, are
+// filed nowhere either: every query tests them all.
 //
 // The index keeps up with the changes it is told of. Before trusting itself
 // it compares the list's length and the areas of its first and last entries
@@ -31,6 +33,13 @@ struct Shape;
 class ShapeIndex
 {
 public:
+    // The most entries a cell's word can number.
+    static constexpr qsizetype largestCapacity = qsizetype(1) << 28;
+
+    // Files the first entries of a list, up to capacity; a smaller capacity
+    // lets a test reach the entries beyond it without a drawing of 20 GB.
+    explicit ShapeIndex(qsizetype capacity = largestCapacity);
+
     // Files every entry of shapes afresh, for a canvas of that size, unless
     // the index holds them already.
     void catchUp(const QList<Shape> &shapes, QSize canvasSize);
@@ -75,10 +84,10 @@ private:
     void markCandidates(const QRect &rect);
     void mark(int entry);
 
+    // Entries from this one on are filed nowhere.
+    qsizetype capacity;
     QSize bounds;
     Level levels[2] = { Level(32), Level(256) };
-    // Entries whose number does not fit in a cell's word: always candidates.
-    std::vector<int> unfiled;
     // How many entries have an outline laid out dash by dash.
     qsizetype dashed = 0;
     // What the index last saw of the list: its length, and the areas of its

@@ -21,6 +21,7 @@
 #            and the package's checkers (lintian, appstreamcli, reuse, groff,
 #            rsvg-convert), clazy for the check of the code
 #   bench    valgrind, for the benchmark's instruction counts
+#   coverage gcovr, for the line coverage of the unit and widget tests
 set -euo pipefail
 
 declare -A packages=(
@@ -31,6 +32,7 @@ declare -A packages=(
         at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file
         lintian appstream reuse groff-base librsvg2-bin hicolor-icon-theme clazy"
     [bench]="valgrind"
+    [coverage]="gcovr"
 )
 # The sets that hold one package for each Qt version given beside them.
 declare -A per_qt=(
@@ -52,7 +54,7 @@ for set in "$@"; do
             [[ " $* " == *" $qt "* ]] && wanted+=("${per_qt[$set:$qt]}")
         done
         ;;
-    build | qt5 | qt6 | test | bench)
+    build | qt5 | qt6 | test | bench | coverage)
         read -r -a listed <<<"${packages[$set]//$'\n'/ }"
         wanted+=("${listed[@]}")
         [ -n "${optional_packages[$set]:-}" ] && optional+=("${optional_packages[$set]}")

@@ -17,7 +17,6 @@
 #include <utility>
 
 using TestSupport::isNear;
-using TestSupport::pixelAt;
 using TestSupport::sendMouse;
 
 struct MouseStep
@@ -77,12 +76,14 @@ const QSize canvasSize(200, 150);
 
 // What an empty canvas shows, with calls of a plain QPainter drawn over it in
 // the canvas's render hints: the picture the canvas must match pixel for pixel.
-QImage plainPicture(const std::function<void(QPainter &)> &draw)
+QImage plainPicture(const std::function<void(QPainter &)> &draw,
+    const QPen &pen = QPen(Qt::black, 1), const QBrush &brush = QBrush())
 {
     QImage image = TestSupport::drawingPicture({}, canvasSize);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(pen);
+    painter.setBrush(brush);
     draw(painter);
     return image;
 }
@@ -110,8 +111,6 @@ private slots:
     void painting();
     void previewNeedsBothPointsSet_data();
     void previewNeedsBothPointsSet();
-    void exactGeometry_data();
-    void exactGeometry();
     void secondButtonDrawsNothingFromTheCorner();
     void finishedShapeIsNotPaintedAgain();
     void hidingTheCanvasEndsTheDrag();
@@ -274,84 +273,102 @@ void TestDrawWidget::mouseInput()
 void TestDrawWidget::painting_data()
 {
     QTest::addColumn<Shape>("shape");
-    QTest::addColumn<QColor>("ink");
-    QTest::addColumn<QVector<QPoint>>("inked");
-    QTest::addColumn<QVector<QPoint>>("clear");
+    QTest::addColumn<QImage>("expected");
+    QTest::addColumn<bool>("visible");
 
-    const QVector<QPoint> rectEdges = { { 70, 20 }, { 20, 50 }, { 120, 50 }, { 70, 80 } };
-    const QVector<QPoint> rectOutside = { { 70, 50 }, { 70, 10 }, { 130, 50 }, { 10, 50 } };
-    QTest::newRow("line") << shapeOf(ShapeType::Line, QLine(20, 20, 120, 80)) << red
-                          << QVector<QPoint> { { 20, 20 }, { 70, 50 }, { 119, 79 } }
-                          << QVector<QPoint> { { 120, 20 }, { 20, 80 } };
-    QTest::newRow("rectangle") << shapeOf(ShapeType::Rect, QLine(20, 20, 120, 80)) << red
-                               << rectEdges << rectOutside;
+    // With a 1 px pen, a shape one pixel too large or rounded the wrong way
+    // shows along its whole outline; wider pens and brushes show that each
+    // entry is drawn with its own.
+    const QPen thin(Qt::black, 1);
+    const QPen wide(Qt::red, 4);
+    const auto shape = [](ShapeType type, QLine points, const QPen &pen, int radiusX = 9,
+                           int radiusY = 9, EllipseAnchor anchor = EllipseAnchor::Diagonal) {
+        Shape s = shapeOf(type, points, pen);
+        s.radiusX = radiusX;
+        s.radiusY = radiusY;
+        s.ellipseAnchor = anchor;
+        return s;
+    };
+    const QRectF box(20, 20, 100, 60);
+    const QLine downRight(20, 20, 120, 80);
+    const QLine upLeft(120, 80, 20, 20);
+    const QLine fromCentre(70, 50, 120, 80);
+    const QLine fromCentreUpLeft(70, 50, 20, 20);
+    const QImage blank = canvasPicture({});
+
+    QTest::newRow("line") << shape(ShapeType::Line, downRight, thin)
+                          << plainPicture([](QPainter &p) { p.drawLine(QLine(20, 20, 120, 80)); })
+                          << true;
+    QTest::newRow("line, 4 px red pen")
+        << shape(ShapeType::Line, downRight, wide)
+        << plainPicture([](QPainter &p) { p.drawLine(QLine(20, 20, 120, 80)); }, wide) << true;
+    QTest::newRow("line without a pen")
+        << shape(ShapeType::Line, downRight, QPen(Qt::NoPen)) << blank << false;
+    QTest::newRow("rectangle") << shape(ShapeType::Rect, downRight, thin)
+                               << plainPicture([box](QPainter &p) { p.drawRect(box); }) << true;
     QTest::newRow("rectangle dragged up and left")
-        << shapeOf(ShapeType::Rect, QLine(120, 80, 20, 20)) << red << rectEdges << rectOutside;
-    QTest::newRow("solid fill") << shapeOf(
-        ShapeType::Rect, QLine(20, 20, 120, 80), QPen(Qt::NoPen), QBrush(Qt::blue))
-                                << blue << QVector<QPoint> { { 70, 50 }, { 22, 22 }, { 118, 78 } }
-                                << QVector<QPoint> { { 70, 17 }, { 17, 50 }, { 123, 50 } };
-    QTest::newRow("no pen line") << shapeOf(ShapeType::Line, QLine(20, 20, 120, 80),
-        QPen(Qt::NoPen)) << red << QVector<QPoint>()
-                                 << QVector<QPoint> { { 70, 50 }, { 20, 20 } };
+        << shape(ShapeType::Rect, upLeft, thin)
+        << plainPicture([box](QPainter &p) { p.drawRect(box); }) << true;
+    QTest::newRow("rectangle dragged up and left, 4 px red pen")
+        << shape(ShapeType::Rect, upLeft, wide)
+        << plainPicture([](QPainter &p) { p.drawRect(QRect(20, 20, 100, 60)); }, wide) << true;
+    QTest::newRow("solid fill without a pen")
+        << shapeOf(ShapeType::Rect, downRight, QPen(Qt::NoPen), QBrush(Qt::blue))
+        << plainPicture([box](QPainter &p) { p.drawRect(box); }, QPen(Qt::NoPen), QBrush(Qt::blue))
+        << true;
 
-    Shape square = shapeOf(ShapeType::RoundedRect, QLine(20, 20, 120, 80));
-    square.radiusX = square.radiusY = 0;
-    QTest::newRow("rounded, radius 0")
-        << square << red << (rectEdges + QVector<QPoint> { { 20, 20 }, { 120, 80 } })
-        << rectOutside;
-    Shape rounded = square;
-    rounded.radiusX = rounded.radiusY = 20;
+    QTest::newRow("rounded, radius 0 has square corners")
+        << shape(ShapeType::RoundedRect, downRight, thin, 0, 0)
+        << plainPicture([box](QPainter &p) { p.drawRect(box); }) << true;
     QTest::newRow("rounded, radius 20")
-        << rounded << red << rectEdges
-        << (rectOutside + QVector<QPoint> { { 20, 20 }, { 120, 80 } });
-    Shape roundedUp = rounded;
-    roundedUp.x1 = 120, roundedUp.y1 = 80, roundedUp.x2 = 20, roundedUp.y2 = 20;
-    QTest::newRow("rounded dragged up and left")
-        << roundedUp << red << rectEdges << (rectOutside + QVector<QPoint> { { 20, 20 } });
+        << shape(ShapeType::RoundedRect, downRight, thin, 20, 20)
+        << plainPicture([box](QPainter &p) { p.drawRoundedRect(box, 20, 20, Qt::AbsoluteSize); })
+        << true;
+    // Dragged any other way than down and right, the rectangle goes to the
+    // painter with a negative width or height: the rounded rectangle tool's
+    // circles and arc-sided rectangles.
+    const QRectF boxes[] = { { 20, 20, 100, 60 }, { 120, 80, -100, -60 }, { 120, 20, -100, 60 },
+        { 20, 80, 100, -60 } };
+    for (const QRectF &from : boxes) {
+        QTest::addRow("rounded, radii 5 and 30, from %d, %d to %d, %d", int(from.left()),
+            int(from.top()), int(from.right()), int(from.bottom()))
+            << shape(ShapeType::RoundedRect,
+                   QLine(int(from.left()), int(from.top()), int(from.right()), int(from.bottom())),
+                   thin, 5, 30)
+            << plainPicture(
+                   [from](QPainter &p) { p.drawRoundedRect(from, 5, 30, Qt::AbsoluteSize); })
+            << true;
+    }
 
-    // Both anchors describe the same ellipse: left 60, top 45, 80 by 60.
-    const QVector<QPoint> ellipseEdges = { { 60, 75 }, { 140, 75 }, { 100, 45 }, { 100, 105 } };
-    const QVector<QPoint> ellipseClear = { { 100, 75 }, { 63, 48 }, { 137, 102 }, { 150, 75 } };
-    QTest::newRow("ellipse from its centre")
-        << shapeOf(ShapeType::Ellipse, QLine(100, 75, 140, 105)) << red << ellipseEdges
-        << ellipseClear;
-    QTest::newRow("ellipse from its centre, dragged up and left") << shapeOf(ShapeType::Ellipse,
-        QLine(100, 75, 60, 45)) << red << ellipseEdges << ellipseClear;
-    Shape diagonal = shapeOf(ShapeType::Ellipse, QLine(60, 45, 140, 105));
-    diagonal.ellipseAnchor = EllipseAnchor::Diagonal;
-    QTest::newRow("ellipse across its diagonal") << diagonal << red << ellipseEdges << ellipseClear;
-    diagonal.x1 = 140, diagonal.y1 = 105, diagonal.x2 = 60, diagonal.y2 = 45;
+    // Each anchor and direction gives the same ellipse: left 20, top 20, 100 by 60.
+    const QImage ellipse = plainPicture([box](QPainter &p) { p.drawEllipse(box); });
+    QTest::newRow("ellipse across its diagonal")
+        << shape(ShapeType::Ellipse, downRight, thin) << ellipse << true;
     QTest::newRow("ellipse across its diagonal, dragged up and left")
-        << diagonal << red << ellipseEdges << ellipseClear;
+        << shape(ShapeType::Ellipse, upLeft, thin) << ellipse << true;
+    QTest::newRow("ellipse from its centre") << shape(ShapeType::Ellipse, fromCentre, thin, 9, 9,
+        EllipseAnchor::Center) << ellipse << true;
+    QTest::newRow("ellipse from its centre, dragged up and left")
+        << shape(ShapeType::Ellipse, fromCentreUpLeft, thin, 9, 9, EllipseAnchor::Center) << ellipse
+        << true;
 
+    const QPen dot(Qt::red, 6);
     QTest::newRow("point at the second point")
-        << shapeOf(ShapeType::Point, QLine(10, 10, 50, 60), QPen(Qt::red, 6)) << red
-        << QVector<QPoint> { { 50, 60 } } << QVector<QPoint> { { 10, 10 }, { 56, 60 } };
+        << shape(ShapeType::Point, QLine(10, 10, 50, 60), dot)
+        << plainPicture([](QPainter &p) { p.drawPoint(QPoint(50, 60)); }, dot) << true;
     QTest::newRow("none draws nothing")
-        << shapeOf(ShapeType::None, QLine(20, 20, 120, 80), QPen(Qt::red, 4), QBrush(Qt::red))
-        << red << QVector<QPoint>() << QVector<QPoint> { { 20, 20 }, { 70, 50 } };
+        << shapeOf(ShapeType::None, downRight, wide, QBrush(Qt::red)) << blank << false;
 }
 
 void TestDrawWidget::painting()
 {
     QFETCH(Shape, shape);
-    QFETCH(QColor, ink);
-    QFETCH(QVector<QPoint>, inked);
-    QFETCH(QVector<QPoint>, clear);
-
-    DrawWidget canvas;
-    const QColor background = paint(canvas).pixelColor(5, 5);
-    canvas.shapes << shape;
-    const QImage image = paint(canvas);
-    for (QPoint p : inked)
-        QVERIFY2(isNear(pixelAt(image, p), ink),
-            qPrintable(QStringLiteral("no ink at %1, %2").arg(p.x()).arg(p.y())));
-    for (QPoint p : clear)
-        QVERIFY2(pixelAt(image, p) == background,
-            qPrintable(QStringLiteral("ink at %1, %2").arg(p.x()).arg(p.y())));
+    QFETCH(QImage, expected);
+    QFETCH(bool, visible);
+    const QImage actual = canvasPicture({ shape });
+    QCOMPARE(actual != canvasPicture({}), visible);
+    QCOMPARE(actual, expected);
 }
-
 void TestDrawWidget::previewNeedsBothPointsSet_data()
 {
     QTest::addColumn<QLine>("points");
@@ -377,70 +394,6 @@ void TestDrawWidget::previewNeedsBothPointsSet()
     canvas.shapes << canvas.current;
     canvas.current.type = ShapeType::None;
     QVERIFY(isNear(paint(canvas).pixelColor(points.center()), red));
-}
-
-void TestDrawWidget::exactGeometry_data()
-{
-    QTest::addColumn<Shape>("shape");
-    QTest::addColumn<QImage>("expected");
-
-    // With a 1 px pen, a shape one pixel too large or rounded the wrong way
-    // shows along its whole outline.
-    const QPen thin(Qt::black, 1);
-    const QRectF box(20, 20, 100, 60);
-    const auto shape = [thin](ShapeType type, QLine points, int radiusX = 9, int radiusY = 9,
-                           EllipseAnchor anchor = EllipseAnchor::Diagonal) {
-        Shape s = shapeOf(type, points, thin);
-        s.radiusX = radiusX;
-        s.radiusY = radiusY;
-        s.ellipseAnchor = anchor;
-        return s;
-    };
-    const QLine downRight(20, 20, 120, 80);
-    const QLine upLeft(120, 80, 20, 20);
-    const QLine fromCentre(70, 50, 120, 80);
-    const QLine fromCentreUpLeft(70, 50, 20, 20);
-
-    QTest::newRow("line") << shape(ShapeType::Line, downRight)
-                          << plainPicture([](QPainter &p) { p.drawLine(QLine(20, 20, 120, 80)); });
-    QTest::newRow("rectangle") << shape(ShapeType::Rect, downRight)
-                               << plainPicture([box](QPainter &p) { p.drawRect(box); });
-    QTest::newRow("rectangle dragged up and left")
-        << shape(ShapeType::Rect, upLeft) << canvasPicture({ shape(ShapeType::Rect, downRight) });
-    QTest::newRow("rounded, radii 5 and 30")
-        << shape(ShapeType::RoundedRect, downRight, 5, 30)
-        << plainPicture([box](QPainter &p) { p.drawRoundedRect(box, 5, 30, Qt::AbsoluteSize); });
-    // Dragged any other way than down and right, the rectangle goes to the
-    // painter with a negative width or height: the rounded rectangle tool's
-    // circles and arc-sided rectangles.
-    const QRectF boxes[] = { { 120, 80, -100, -60 }, { 120, 20, -100, 60 }, { 20, 80, 100, -60 } };
-    for (const QRectF &from : boxes) {
-        QTest::addRow("rounded, radii 5 and 30, from %d, %d to %d, %d", int(from.left()),
-            int(from.top()), int(from.right()), int(from.bottom()))
-            << shape(ShapeType::RoundedRect,
-                   QLine(int(from.left()), int(from.top()), int(from.right()), int(from.bottom())),
-                   5, 30)
-            << plainPicture(
-                   [from](QPainter &p) { p.drawRoundedRect(from, 5, 30, Qt::AbsoluteSize); });
-    }
-    QTest::newRow("ellipse across its diagonal") << shape(
-        ShapeType::Ellipse, downRight) << plainPicture([box](QPainter &p) { p.drawEllipse(box); });
-    QTest::newRow("ellipse across its diagonal, dragged up and left") << shape(
-        ShapeType::Ellipse, upLeft) << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
-    QTest::newRow("ellipse from its centre") << shape(ShapeType::Ellipse, fromCentre, 9, 9,
-        EllipseAnchor::Center) << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
-    QTest::newRow("ellipse from its centre, dragged up and left")
-        << shape(ShapeType::Ellipse, fromCentreUpLeft, 9, 9, EllipseAnchor::Center)
-        << canvasPicture({ shape(ShapeType::Ellipse, downRight) });
-}
-
-void TestDrawWidget::exactGeometry()
-{
-    QFETCH(Shape, shape);
-    QFETCH(QImage, expected);
-    const QImage actual = canvasPicture({ shape });
-    QVERIFY(actual != canvasPicture({}));
-    QCOMPARE(actual, expected);
 }
 
 void TestDrawWidget::secondButtonDrawsNothingFromTheCorner()

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "paintcounter.h"
 #include "testsupport.h"
+#include "version.h"
 #include "windowprobe.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,15 @@
 #include <QToolButton>
 
 using TestSupport::sendMouse;
+
+// A click on a tool's button, or a toggle through the accessibility interface.
+struct Trigger
+{
+    ShapeType tool;
+    bool accessibly;
+};
+using Triggers = QVector<Trigger>;
+Q_DECLARE_METATYPE(Triggers)
 
 namespace {
 
@@ -115,13 +125,10 @@ private slots:
     void destroyingTheWindowDeletesItsActions();
     void unknownTipNumbersChangeNothing();
 
-    void selectingATool_data();
-    void selectingATool();
+    void choosingTools_data();
+    void choosingTools();
     void namesForScreenReaders();
-    void switchingTools_data();
-    void switchingTools();
     void uncheckingResetsEverything();
-    void toolBarHoldsOnlyTheShownPairs();
     void tips_data();
     void tips();
 
@@ -155,7 +162,7 @@ void TestMainWindow::startupFrame()
     Window w;
     QCOMPARE(w.window.geometry(), QRect(150, 150, 800, 600));
     QCOMPARE(w.window.windowTitle(),
-        QStringLiteral("VeloranMirvale2D画板 V0.1 BY Quessin QQ:000000000"));
+        QStringLiteral("VeloranMirvale2D画板 V" MIRVALE_VERSION " BY Quessin QQ:000000000"));
     QVERIFY(w.window.menuBar()->actions().isEmpty());
     QCOMPARE(w.window.toolBarArea(w.toolBar("mainToolBar")), Qt::LeftToolBarArea);
     QCOMPARE(w.window.toolBarArea(w.propertyBar()), Qt::RightToolBarArea);
@@ -245,28 +252,35 @@ void TestMainWindow::unknownTipNumbersChangeNothing()
     QCOMPARE(w.message(), QString());
 }
 
-void TestMainWindow::selectingATool_data()
+void TestMainWindow::choosingTools_data()
 {
-    QTest::addColumn<ShapeType>("tool");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("accessibly");
-    const struct
-    {
-        ShapeType tool;
-        const char *name;
-        int tip;
-    } tools[] = {
-        { ShapeType::Line, "line", 0 },
-        { ShapeType::Rect, "rectangle", 0 },
-        { ShapeType::RoundedRect, "rounded rectangle", 3 },
-        { ShapeType::Ellipse, "ellipse", 0 },
-        { ShapeType::Point, "point", 2 },
-    };
-    for (const auto &row : tools) {
-        QTest::newRow(row.name) << row.tool << tip(row.tip) << false;
-        QTest::addRow("%s, toggled through the accessibility interface", row.name)
-            << row.tool << tip(row.tip) << true;
+    QTest::addColumn<Triggers>("triggers");
+    const auto click = [](ShapeType tool) { return Trigger { tool, false }; };
+    const auto toggle = [](ShapeType tool) { return Trigger { tool, true }; };
+
+    for (ShapeType tool : WindowProbe::tools) {
+        const QByteArray name = WindowProbe::toolText(tool).toUtf8();
+        QTest::addRow("%s", name.constData()) << Triggers { click(tool) };
+        // Toggled on, off, and on again after another tool.
+        const ShapeType other = tool == ShapeType::Rect ? ShapeType::Ellipse : ShapeType::Rect;
+        QTest::addRow("%s, toggled through the accessibility interface", name.constData())
+            << Triggers { toggle(tool), toggle(tool), toggle(other), toggle(tool) };
     }
+    for (ShapeType from : WindowProbe::tools) {
+        for (ShapeType to : WindowProbe::tools) {
+            if (from != to)
+                QTest::addRow("%s to %s", qPrintable(WindowProbe::toolText(from)),
+                    qPrintable(WindowProbe::toolText(to)))
+                    << Triggers { click(from), click(to) };
+        }
+    }
+    using S = ShapeType;
+    Triggers run;
+    for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::RoundedRect, S::Line, S::Rect,
+             S::Ellipse, S::Point, S::RoundedRect, S::RoundedRect, S::Rect, S::Rect, S::Line,
+             S::Line, S::Ellipse, S::Ellipse })
+        run << click(tool);
+    QTest::newRow("a run of clicks, some on the checked tool") << run;
 }
 
 // How a screen reader presses a tool: the button's toggle action, which
@@ -279,45 +293,53 @@ static void toggleAccessibly(WindowProbe &w, ShapeType tool)
     QApplication::processEvents();
 }
 
-void TestMainWindow::selectingATool()
+// After each click or toggle, the tool it chose is the only one checked, the
+// property tool bar holds its pairs and nothing else, the status bar gives
+// its tip and the canvas draws its kind; or, when it put the checked tool
+// down, the window is as a reset leaves it.
+void TestMainWindow::choosingTools()
 {
-    QFETCH(ShapeType, tool);
-    QFETCH(QString, message);
-    QFETCH(bool, accessibly);
+    QFETCH(Triggers, triggers);
     Window w;
-    if (accessibly)
-        toggleAccessibly(w, tool);
-    else
-        w.tool(tool)->trigger();
+    ShapeType chosen = ShapeType::None;
+    QString message = tip(0);
+    for (const Trigger &trigger : std::as_const(triggers)) {
+        if (trigger.accessibly)
+            toggleAccessibly(w, trigger.tool);
+        else
+            w.tool(trigger.tool)->trigger();
+        const bool putDown = trigger.tool == chosen;
+        chosen = putDown ? ShapeType::None : trigger.tool;
 
-    QCOMPARE(TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(tool)));
-    QCOMPARE(w.checkedTools(), QList<ShapeType> { tool });
-    QVERIFY(qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
-    QCOMPARE(w.propertyLabels(), labelsOf(tool));
-    QCOMPARE(w.message(), message);
-    QCOMPARE(w.canvas()->current.type, tool);
+        if (putDown) {
+            QCOMPARE(TestSupport::takeDebugLines(), QStringList());
+            VERIFY_RESET(w);
+            message = tip(0);
+        } else {
+            QCOMPARE(TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(chosen)));
+            QCOMPARE(w.checkedTools(), QList<ShapeType> { chosen });
+            if (chosen == ShapeType::RoundedRect)
+                message = tip(3);
+            else if (chosen == ShapeType::Point)
+                message = tip(2);
+        }
+        for (ShapeType tool : WindowProbe::tools) {
+            QCOMPARE(qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked(),
+                tool == chosen);
+        }
+        QCOMPARE(w.propertyLabels(), labelsOf(chosen));
+        QCOMPARE(w.propertyBar()->actions().size(), 2 * labelsOf(chosen).size());
+        QCOMPARE(w.propertyWidgets().count(nullptr), 0);
+        QCOMPARE(w.message(), message);
+        QCOMPARE(w.canvas()->current.type, chosen);
 
-    // The canvas is armed: a drag records a shape of the tool's kind.
-    w.drag({ 10, 10 }, { 60, 40 });
-    QVERIFY(!w.canvas()->shapes.isEmpty());
-    QCOMPARE(w.canvas()->shapes.constLast().type, tool);
-
-    // The same way again puts the tool down, and another tool is chosen alone.
-    if (accessibly) {
-        toggleAccessibly(w, tool);
-        VERIFY_RESET(w);
-        QVERIFY(!qobject_cast<QAbstractButton *>(w.button(w.tool(tool)))->isChecked());
-        toggleAccessibly(w, tool == ShapeType::Rect ? ShapeType::Ellipse : ShapeType::Rect);
-        toggleAccessibly(w, tool);
-        QCOMPARE(w.checkedTools(), QList<ShapeType> { tool });
-        QCOMPARE(w.canvas()->current.type, tool);
-        QCOMPARE(w.propertyLabels(), labelsOf(tool));
-        for (ShapeType other : WindowProbe::tools) {
-            QCOMPARE(qobject_cast<QAbstractButton *>(w.button(w.tool(other)))->isChecked(),
-                other == tool);
+        // The canvas is armed: a drag records a shape of the tool's kind.
+        if (chosen != ShapeType::None) {
+            w.drag({ 10, 10 }, { 60, 40 });
+            QVERIFY(!w.canvas()->shapes.isEmpty());
+            QCOMPARE(w.canvas()->shapes.constLast().type, chosen);
         }
     }
-    TestSupport::takeDebugLines();
 }
 
 // Names a screen reader reads out.
@@ -327,36 +349,6 @@ void TestMainWindow::namesForScreenReaders()
     QCOMPARE(w.toolBar()->windowTitle(), QStringLiteral("绘图工具"));
     QCOMPARE(w.propertyBar()->windowTitle(), QStringLiteral("画笔与画刷"));
     QCOMPARE(w.canvas()->accessibleName(), QStringLiteral("画布"));
-}
-
-void TestMainWindow::switchingTools_data()
-{
-    QTest::addColumn<ShapeType>("from");
-    QTest::addColumn<ShapeType>("to");
-    for (ShapeType from : WindowProbe::tools) {
-        for (ShapeType to : WindowProbe::tools) {
-            if (from != to)
-                QTest::addRow("%s to %s", qPrintable(WindowProbe::toolText(from)),
-                    qPrintable(WindowProbe::toolText(to)))
-                    << from << to;
-        }
-    }
-}
-
-void TestMainWindow::switchingTools()
-{
-    QFETCH(ShapeType, from);
-    QFETCH(ShapeType, to);
-    Window w;
-    w.tool(from)->trigger();
-    w.tool(to)->trigger();
-
-    QCOMPARE(TestSupport::takeDebugLines(),
-        QStringList({ WindowProbe::debugLine(from), WindowProbe::debugLine(to) }));
-    QCOMPARE(w.checkedTools(), QList<ShapeType> { to });
-    QCOMPARE(w.propertyLabels(), labelsOf(to));
-    QCOMPARE(w.propertyBar()->actions().size(), 2 * labelsOf(to).size());
-    QCOMPARE(w.canvas()->current.type, to);
 }
 
 void TestMainWindow::uncheckingResetsEverything()
@@ -389,21 +381,6 @@ void TestMainWindow::uncheckingResetsEverything()
     w.tool(ShapeType::Rect)->trigger();
     VERIFY_RESET(w);
     TestSupport::takeDebugLines();
-}
-
-void TestMainWindow::toolBarHoldsOnlyTheShownPairs()
-{
-    Window w;
-    using S = ShapeType;
-    const ShapeType order[] = { S::RoundedRect, S::Ellipse, S::RoundedRect, S::Line, S::Rect,
-        S::Ellipse, S::Point, S::RoundedRect, S::RoundedRect, S::Rect, S::Rect, S::Line, S::Line,
-        S::Ellipse, S::Ellipse };
-    for (ShapeType tool : order) {
-        w.tool(tool)->trigger();
-        const int expected = w.tool(tool)->isChecked() ? 2 * labelsOf(tool).size() : 0;
-        QCOMPARE(w.propertyBar()->actions().size(), expected);
-        QCOMPARE(w.propertyWidgets().count(nullptr), 0);
-    }
 }
 
 void TestMainWindow::tips_data()

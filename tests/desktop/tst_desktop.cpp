@@ -63,6 +63,9 @@ private:
     bool key(const QString &keys) { return x.key(keys); }
     bool drag(QPoint from, QPoint to);
     bool chooseTool(ShapeType tool);
+    // Each tool's key chooses it, and again puts it down: the first
+    // difference, or nothing.
+    QString keysChooseEachTool();
     QSpinBox *enterWidthBox();
     int currentDesktop();
 
@@ -117,6 +120,30 @@ QSpinBox *TestDesktop::enterWidthBox()
     if (!width || !clickCentre(width) || !QTest::qWaitFor([width] { return width->hasFocus(); }))
         return nullptr;
     return width;
+}
+
+QString TestDesktop::keysChooseEachTool()
+{
+    DrawWidget *canvas = w->canvas();
+    TestSupport::takeDebugLines();
+    // The keys follow the tools' order on the tool bar.
+    for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
+        const ShapeType tool = WindowProbe::tools[place];
+        const QString digit = QString::number(place + 1);
+        if (!key(digit)
+            || !QTest::qWaitFor([&] { return w->checkedTools() == QList<ShapeType> { tool }; }))
+            return QStringLiteral("key %1 chose no tool").arg(digit);
+        if (canvas->current.type != tool)
+            return QStringLiteral("key %1 left the canvas unarmed").arg(digit);
+        if (TestSupport::takeDebugLines() != QStringList(WindowProbe::debugLine(tool)))
+            return QStringLiteral("key %1 logged no choice").arg(digit);
+        // The tool's key again puts it down, as a second click does.
+        if (!key(digit) || !QTest::qWaitFor([&] { return w->checkedTools().isEmpty(); }))
+            return QStringLiteral("key %1 again did not put the tool down").arg(digit);
+        if (canvas->current.type != ShapeType::None || !w->propertyWidgets().isEmpty())
+            return QStringLiteral("key %1 again left the tool's state behind").arg(digit);
+    }
+    return QString();
 }
 
 int TestDesktop::currentDesktop()
@@ -242,14 +269,17 @@ void TestDesktop::anEmptiedBoxShowsTheWidthInEffect()
 void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing_data()
 {
     QTest::addColumn<QString>("interruption");
-    QTest::newRow("switch to another desktop") << "desktop";
-    QTest::newRow("list opened from the keyboard") << "popup";
-    QTest::newRow("Esc") << "escape";
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("switch to another desktop") << "desktop" << true;
+    QTest::newRow("list opened from the keyboard") << "popup" << true;
+    QTest::newRow("Esc") << "escape" << true;
+    QTest::newRow("the tool put down by its key") << "key" << false;
 }
 
 void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 {
     QFETCH(QString, interruption);
+    QFETCH(bool, armed);
     DrawWidget *canvas = w->canvas();
     QVERIFY(chooseTool(ShapeType::Rect));
     QVERIFY(drag({ 40, 40 }, { 200, 150 }));
@@ -279,6 +309,13 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
         QVERIFY(key("Escape"));
         QVERIFY(screenShows(drawing));
         QVERIFY(x.release());
+    } else if (interruption == QLatin1String("key")) {
+        QVERIFY(key("2"));
+        QTRY_COMPARE(w->checkedTools(), QList<ShapeType>());
+        QVERIFY(screenShows(drawing));
+        // The release that follows records nothing.
+        QVERIFY(x.release());
+        QTest::qWait(100);
     } else {
         QVERIFY(key("Tab"));
         QVERIFY(key("F4"));
@@ -290,9 +327,12 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 
     QVERIFY(screenShows(drawing));
     QCOMPARE(canvas->shapes.size(), 1);
-    QVERIFY(w->tool(ShapeType::Rect)->isChecked());
+    QCOMPARE(w->tool(ShapeType::Rect)->isChecked(), armed);
+    TestSupport::takeDebugLines();
 
-    // The tool stays armed and the next drag draws as usual.
+    // The tool stays armed, or is chosen again, and the next drag draws as usual.
+    if (!armed)
+        QVERIFY(chooseTool(ShapeType::Rect));
     QVERIFY(drag({ 60, 250 }, { 160, 330 }));
     QTRY_COMPARE(canvas->shapes.size(), 2);
     const Shape &next = canvas->shapes.constLast();
@@ -307,21 +347,8 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
 
 void TestDesktop::keysChooseTools()
 {
-    DrawWidget *canvas = w->canvas();
-    // The keys follow the tools' order on the tool bar.
-    for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
-        const ShapeType tool = WindowProbe::tools[place];
-        const QString digit = QString::number(place + 1);
-        QVERIFY(key(digit));
-        QTRY_COMPARE(w->checkedTools(), QList<ShapeType> { tool });
-        QCOMPARE(canvas->current.type, tool);
-        QCOMPARE(TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(tool)));
-        // The tool's key again puts it down, as a second click does.
-        QVERIFY(key(digit));
-        QTRY_COMPARE(w->checkedTools(), QList<ShapeType>());
-        QCOMPARE(canvas->current.type, ShapeType::None);
-        QVERIFY(w->propertyWidgets().isEmpty());
-    }
+    const QString problem = keysChooseEachTool();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // A digit typed into a box goes into the box.
     QVERIFY(key("2"));
@@ -331,24 +358,7 @@ void TestDesktop::keysChooseTools()
     QVERIFY(width);
     QVERIFY(typeInto(width, 4));
     QCOMPARE(w->checkedTools(), QList<ShapeType> { ShapeType::Rect });
-    QCOMPARE(canvas->current.pen.width(), 4);
-
-    // A tool put down by its key in the middle of a drag takes the preview
-    // off the screen, and the release that follows records nothing.
-    const QList<Shape> drawing = canvas->shapes;
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(50, 60))));
-    QVERIFY(x.press());
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 100))));
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(200, 170))));
-    QTRY_COMPARE(canvas->current.x2, 200);
-    QVERIFY(screenShows(drawing + QList<Shape> { canvas->current }));
-    QVERIFY(key("2"));
-    QTRY_COMPARE(w->checkedTools(), QList<ShapeType>());
-    QVERIFY(screenShows(drawing));
-    QVERIFY(x.release());
-    QTest::qWait(100);
-    QCOMPARE(canvas->shapes.size(), drawing.size());
-    QVERIFY(screenShows(drawing));
+    QCOMPARE(w->canvas()->current.pen.width(), 4);
     TestSupport::takeDebugLines();
 }
 
@@ -379,16 +389,9 @@ void TestDesktop::keysWorkWhileABarFloats()
     QTRY_VERIFY(floating->isFloating());
 
     const auto keysWork = [&](const char *where) {
-        for (int place = 0; place < int(WindowProbe::tools.size()); ++place) {
-            const QString digit = QString::number(place + 1);
-            if (!key(digit) || !QTest::qWaitFor([&] {
-                    return w->checkedTools() == QList<ShapeType> { WindowProbe::tools[place] };
-                })
-                || !key(digit) || !QTest::qWaitFor([&] { return w->checkedTools().isEmpty(); }))
-                return QStringLiteral("key %1 with the %2 active").arg(digit, where);
-        }
-        TestSupport::takeDebugLines();
-        return QString();
+        const QString problem = keysChooseEachTool();
+        return problem.isEmpty() ? problem
+                                 : problem + QStringLiteral(" with the %1 active").arg(where);
     };
 
     // The main window active, as after a click on the canvas.

@@ -70,6 +70,18 @@ lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$scratch/li
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+
+# The version is written once, in the CMake project, which gives it to the
+# package; the changelog, the AppStream release and the manual page carry it.
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$(zcat "$root/usr/share/doc/mirvale/changelog.gz")
+[[ $changelog == "mirvale ($version) "* ]] || fail "the changelog's latest entry is not version $version"
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/mirvale.metainfo.xml" \
+    || fail "the AppStream metadata has no release $version"
+manual=$(zcat "$root/usr/share/man/man1/mirvale.1.gz")
+grep -q "^\.TH MIRVALE 1 \"[^\"]*\" \"Mirvale $version\"" <<<"$manual" \
+    || fail "the manual page is not of version $version"
+
 desktop_file_report=$(desktop-file-validate "$root/usr/share/applications/mirvale.desktop" 2>&1) \
     || { echo "$desktop_file_report"; fail "desktop-file-validate rejects the desktop entry"; }
 [ -z "$desktop_file_report" ] || { echo "$desktop_file_report"; fail "desktop-file-validate warns"; }

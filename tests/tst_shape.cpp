@@ -1,0 +1,379 @@
+// SPDX-FileCopyrightText: 2026 The Mirvale developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "shape.h"
+#include "shapeindex.h"
+#include "testsupport.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include <vector>
+
+namespace {
+
+const char *capName(Qt::PenCapStyle cap)
+{
+    switch (cap) {
+    case Qt::FlatCap:
+        return "flat";
+    case Qt::SquareCap:
+        return "square";
+    default:
+        return "round";
+    }
+}
+
+const char *joinName(Qt::PenJoinStyle join)
+{
+    switch (join) {
+    case Qt::BevelJoin:
+        return "bevel";
+    case Qt::MiterJoin:
+        return "miter";
+    default:
+        return "round";
+    }
+}
+
+// A rectangle drawn with a 1 px pen whose painted area is the given one.
+Shape shapeCovering(const QRect &area)
+{
+    Shape shape;
+    shape.type = ShapeType::Rect;
+    shape.x1 = area.left();
+    shape.y1 = area.top();
+    shape.x2 = area.right();
+    shape.y2 = area.bottom();
+    const int margin = area.left() - paintedArea(shape).left();
+    shape.x1 += margin;
+    shape.y1 += margin;
+    shape.x2 -= margin;
+    shape.y2 -= margin;
+    return shape;
+}
+
+// Room around a shape's geometry in the image it is drawn into, beyond
+// anything its pen can reach.
+int marginFor(const QPen &pen)
+{
+    return 2 * pen.width() + 8;
+}
+
+// Borders of the index's quarters and cells, fine and coarse.
+const int borders[] = { 15, 16, 31, 32, 127, 128, 255, 256 };
+
+// Small areas and large ones, which go to different cells, with each of
+// their edges on the border, along both axes.
+QList<Shape> areasWithAnEdgeOn(int border)
+{
+    QList<Shape> shapes;
+    for (QSize size : { QSize(6, 9), QSize(40, 25), QSize(300, 140) }) {
+        for (int across : { 40, 300 }) {
+            const int w = size.width();
+            const int h = size.height();
+            for (const QRect &area :
+                { QRect(border, across, w, h), QRect(border - w + 1, across, w, h),
+                    QRect(across, border, w, h), QRect(across, border - h + 1, w, h),
+                    QRect(border, border, w, h), QRect(border - w + 1, border - h + 1, w, h) })
+                shapes << shapeCovering(area);
+        }
+    }
+    return shapes;
+}
+
+// What a partial repaint of the region needs, found by looking at every entry.
+std::vector<int> scan(const QList<Shape> &shapes, QSize canvas, const QRegion &region)
+{
+    const QRegion onCanvas = region & QRect(QPoint(0, 0), canvas);
+    std::vector<int> entries;
+    for (int entry = 0; entry < shapes.size(); ++entry) {
+        if (onCanvas.intersects(paintedArea(shapes.at(entry))))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+QString listed(const std::vector<int> &entries)
+{
+    QStringList numbers;
+    for (int entry : entries)
+        numbers << QString::number(entry);
+    return numbers.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestShape : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::installMessageLog(); }
+    void cleanup() { VERIFY_NO_WARNINGS(); }
+
+    void paintedAreaHoldsTheDrawing_data();
+    void paintedAreaHoldsTheDrawing();
+    void indexFindsWhatAScanFinds_data();
+    void indexFindsWhatAScanFinds();
+
+private:
+    // Every region the index is asked about in a drawing: the first
+    // difference from a scan of the list, or nothing.
+    static QString differences(ShapeIndex &index, const QList<Shape> &shapes, QSize canvas);
+};
+
+void TestShape::paintedAreaHoldsTheDrawing_data()
+{
+    QTest::addColumn<Shape>("shape");
+
+    const struct
+    {
+        ShapeType type;
+        EllipseAnchor anchor;
+        const char *name;
+    } kinds[] = {
+        { ShapeType::Line, EllipseAnchor::Center, "line" },
+        { ShapeType::Rect, EllipseAnchor::Center, "rectangle" },
+        { ShapeType::RoundedRect, EllipseAnchor::Center, "rounded rectangle" },
+        { ShapeType::Ellipse, EllipseAnchor::Center, "ellipse from its centre" },
+        { ShapeType::Ellipse, EllipseAnchor::Diagonal, "ellipse across its diagonal" },
+        { ShapeType::Point, EllipseAnchor::Center, "point" },
+    };
+    // Long and short drags each way, along an axis and none at all; a short
+    // one makes the rounded rectangle's radii larger than its sides.
+    const QPoint drags[] = { { 71, 45 }, { -71, 45 }, { 71, -45 }, { -71, -45 }, { 13, 13 },
+        { -13, 13 }, { 13, -13 }, { -13, -13 }, { 40, 0 }, { 0, -40 }, { 0, 0 } };
+    QVector<QPen> pens;
+    for (int width : { 1, 2, 7, 30, 99 }) {
+        for (Qt::PenCapStyle cap : { Qt::FlatCap, Qt::SquareCap, Qt::RoundCap }) {
+            for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
+                for (Qt::PenStyle style : { Qt::SolidLine, Qt::DashDotLine })
+                    pens << QPen(QColor(20, 40, 200), width, style, cap, join);
+            }
+        }
+    }
+
+    for (const auto &kind : kinds) {
+        for (const QPen &pen : std::as_const(pens)) {
+            for (QPoint drag : drags) {
+                Shape shape;
+                shape.type = kind.type;
+                shape.ellipseAnchor = kind.anchor;
+                shape.radiusX = 12;
+                shape.radiusY = 5;
+                shape.pen = pen;
+                shape.brush = QBrush(QColor(200, 120, 20, 160));
+                // The first point in the middle of an image that holds twice
+                // the drag each way and twice the pen's width around it.
+                const int margin = marginFor(pen);
+                shape.x1 = margin + 71;
+                shape.y1 = margin + 45;
+                shape.x2 = shape.x1 + drag.x();
+                shape.y2 = shape.y1 + drag.y();
+                QTest::addRow("%s, pen %d, %s, %s cap, %s join, drag (%d, %d)", kind.name,
+                    pen.width(), pen.style() == Qt::SolidLine ? "solid" : "dash-dot",
+                    capName(pen.capStyle()), joinName(pen.joinStyle()), drag.x(), drag.y())
+                    << shape;
+            }
+        }
+    }
+}
+
+// The canvas repaints only the areas of what changed and hands a partial
+// repaint only the entries whose areas reach into it: a pixel drawn outside
+// the area would stay on the screen, or be missing from it.
+void TestShape::paintedAreaHoldsTheDrawing()
+{
+    QFETCH(Shape, shape);
+    const int margin = marginFor(shape.pen);
+    QImage image(2 * (margin + 71), 2 * (margin + 45), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setPen(shape.pen);
+        painter.setBrush(shape.brush);
+        drawShape(painter, shape);
+    }
+
+    const QRect area = paintedArea(shape);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            ++inked;
+            if (!area.contains(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is drawn outside the area "
+                                                "(%3, %4) to (%5, %6)")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(area.left())
+                                     .arg(area.top())
+                                     .arg(area.right())
+                                     .arg(area.bottom())));
+        }
+    }
+    QVERIFY(inked > 0 || shape.x1 == shape.x2 || shape.y1 == shape.y2);
+}
+
+void TestShape::indexFindsWhatAScanFinds_data()
+{
+    QTest::addColumn<QList<Shape>>("drawing");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<qsizetype>("capacity");
+
+    QVector<QPair<QByteArray, QList<Shape>>> drawings;
+    for (int border : borders)
+        drawings.append(
+            { "areas with an edge on " + QByteArray::number(border), areasWithAnEdgeOn(border) });
+
+    QList<Shape> offCanvas;
+    // Partly off: past each edge and corner, and over the whole canvas.
+    for (const QRect &area : { QRect(-20, 100, 50, 30), QRect(580, 100, 50, 30),
+             QRect(100, -20, 30, 50), QRect(100, 400, 30, 50), QRect(-300, -200, 340, 240),
+             QRect(590, 410, 300, 300), QRect(-10, -10, 620, 440), QRect(-50, 60, 700, 8) })
+        offCanvas << shapeCovering(area);
+    // Wholly off: beside each edge and beyond a corner.
+    for (const QRect &area :
+        { QRect(-40, 100, 30, 30), QRect(600, 100, 30, 30), QRect(100, -31, 30, 30),
+            QRect(100, 420, 30, 30), QRect(-500, -500, 400, 400), QRect(700, 500, 10, 10) })
+        offCanvas << shapeCovering(area);
+    // An entry of no kind, which draws nothing and has no area.
+    Shape nothing = offCanvas.constFirst();
+    nothing.type = ShapeType::None;
+    offCanvas.insert(3, nothing);
+    drawings.append({ "areas partly and wholly off the canvas", offCanvas });
+
+    // A free-hand stroke of dots, more than a word of the query's bits.
+    QList<Shape> stroke;
+    for (int i = 0; i < 300; ++i) {
+        Shape dot;
+        dot.type = ShapeType::Point;
+        dot.pen = QPen(Qt::black, 1 + i % 23);
+        dot.x2 = (i * 37) % 640 - 20;
+        dot.y2 = (i * 53) % 460 - 20;
+        stroke << dot;
+    }
+    drawings.append({ "a free-hand stroke", stroke });
+
+    for (const auto &drawing : std::as_const(drawings)) {
+        // A canvas that ends inside a cell, and one that ends on a coarse
+        // cell's border; and an index that files only the first entries.
+        for (QSize canvas : { QSize(600, 420), QSize(512, 256) }) {
+            for (qsizetype capacity : { ShapeIndex::largestCapacity, qsizetype(5) }) {
+                QTest::addRow("%s, canvas %d x %d, capacity %lld", drawing.first.constData(),
+                    canvas.width(), canvas.height(), qint64(capacity))
+                    << drawing.second << canvas << capacity;
+            }
+        }
+    }
+}
+
+QString TestShape::differences(ShapeIndex &index, const QList<Shape> &shapes, QSize canvas)
+{
+    QVector<QRegion> probes;
+    // Small areas at and across the borders, along both axes and at the
+    // canvas's far edges; larger ones; and regions of many rectangles.
+    for (int border : borders) {
+        for (int across : { 0, 45, 300 }) {
+            probes << QRect(border - 1, across, 3, 3) << QRect(border, across, 1, 1)
+                   << QRect(across, border - 1, 3, 3) << QRect(across, border, 1, 1)
+                   << QRect(border - 1, border - 1, 2, 2) << QRect(border, border, 1, 1)
+                   << QRect(canvas.width() - 1 - border, canvas.height() - 1 - border, 2, 2);
+        }
+    }
+    probes << QRect(QPoint(0, 0), canvas) << QRect(-50, -50, 100, 100)
+           << QRect(canvas.width() - 5, canvas.height() - 5, 100, 100) << QRect(20, 20, 400, 300)
+           << QRect(0, 200, canvas.width(), 3) << QRect(200, 0, 3, canvas.height())
+           << QRect(700, 50, 20, 20);
+    QRegion squares;
+    for (int y = 3; y + 9 < canvas.height(); y += 23) {
+        for (int x = 3; x + 9 < canvas.width(); x += 23)
+            squares += QRect(x, y, 9, 9);
+    }
+    probes << squares << (QRegion(10, 10, 5, 5) + QRegion(300, 200, 40, 40));
+
+    for (const QRegion &probe : std::as_const(probes)) {
+        const std::vector<int> found = index.entriesReaching(shapes, canvas, probe);
+        const std::vector<int> wanted = scan(shapes, canvas, probe);
+        if (found != wanted) {
+            const QRect bounds = probe.boundingRect();
+            return QStringLiteral("in (%1, %2, %3 x %4) of %5 entries the index finds [%6], "
+                                  "a scan [%7]")
+                .arg(bounds.x())
+                .arg(bounds.y())
+                .arg(bounds.width())
+                .arg(bounds.height())
+                .arg(shapes.size())
+                .arg(listed(found), listed(wanted));
+        }
+    }
+    return QString();
+}
+
+// The index follows every change it is told of, and catches up with those
+// made behind its back; at each step it finds exactly the entries a scan of
+// the whole list finds, in list order.
+void TestShape::indexFindsWhatAScanFinds()
+{
+    QFETCH(QList<Shape>, drawing);
+    QFETCH(QSize, canvas);
+    QFETCH(qsizetype, capacity);
+#define VERIFY_HOLDS(index, shapes, size, step)                                                    \
+    do {                                                                                           \
+        const QString problem = differences(index, shapes, size);                                  \
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral(step ": ") + problem));              \
+    } while (false)
+
+    // Filed as the canvas's mouse handlers and undo tell it.
+    ShapeIndex index(capacity);
+    QList<Shape> shapes;
+    index.catchUp(shapes, canvas);
+    for (const Shape &shape : std::as_const(drawing)) {
+        shapes.append(shape);
+        index.appended(shapes);
+    }
+    VERIFY_HOLDS(index, shapes, canvas, "appended one by one");
+    while (shapes.size() > drawing.size() / 3) {
+        index.removingLast(shapes);
+        shapes.removeLast();
+    }
+    VERIFY_HOLDS(index, shapes, canvas, "two thirds taken back");
+    while (shapes.size() < drawing.size()) {
+        shapes.append(drawing.at(shapes.size()));
+        index.appended(shapes);
+    }
+    VERIFY_HOLDS(index, shapes, canvas, "appended again");
+
+    // Filed afresh: by a new index, after changes to the list behind the
+    // index's back, and for another size of the canvas.
+    ShapeIndex fresh(capacity);
+    VERIFY_HOLDS(fresh, shapes, canvas, "filed in one pass");
+    shapes.first() = shapes.last();
+    VERIFY_HOLDS(index, shapes, canvas, "the first entry changed directly");
+    shapes.last() = drawing.first();
+    VERIFY_HOLDS(index, shapes, canvas, "the last entry changed directly");
+    shapes.removeLast();
+    VERIFY_HOLDS(index, shapes, canvas, "the last entry removed directly");
+    VERIFY_HOLDS(index, shapes, canvas + QSize(100, 40), "a larger canvas");
+
+    // Emptied, and filled again.
+    index.clear();
+    shapes.clear();
+    VERIFY_HOLDS(index, shapes, canvas, "cleared");
+    for (const Shape &shape : std::as_const(drawing)) {
+        shapes.append(shape);
+        index.appended(shapes);
+    }
+    VERIFY_HOLDS(index, shapes, canvas, "appended after a clear");
+#undef VERIFY_HOLDS
+}
+
+MIRVALE_TEST_MAIN(TestShape)
+#include "tst_shape.moc"
