@@ -225,6 +225,9 @@ void MainWindow::fitPropertyBar()
         bar->setMinimumSize(widest.width(), 0);
     else
         bar->setMinimumSize(0, widest.height());
+    // A larger minimum only resizes the bar where it stands; the window lays
+    // out the canvas beside it again when told.
+    bar->updateGeometry();
     fitFloatingPropertyBar();
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
@@ -919,13 +920,22 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle()
         QVERIFY(QStyleFactory::keys().contains(style, Qt::CaseInsensitive));
         QApplication::setStyle(style);
     }
+    // The window hears of the change in the next pass of the event loop, and
+    // lays itself out again over a pass or two more.
     QApplication::processEvents();
+    QToolBar *bar = w.propertyBar();
+    const auto laidOut = [&] {
+        const QWidget *middle = w.window.centralWidget();
+        return middle->geometry().right() + 1 == bar->x()
+            && bar->geometry().right() + 1 == w.window.width()
+            && w.canvas()->geometry() == middle->layout()->contentsRect();
+    };
+    QTRY_VERIFY(laidOut());
 
     // Across the bar: the status bar below takes the new font's height only
     // with its next message.
     DrawWidget *canvas = w.canvas();
     const int canvasWidth = canvas->width();
-    QToolBar *bar = w.propertyBar();
     using S = ShapeType;
     for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Point, S::Point }) {
         w.tool(tool)->trigger();
