@@ -211,6 +211,9 @@ cmake --install "$second_build" --prefix "$scratch/installed" >"$scratch/install
     || { cat "$scratch/install.log"; fail "the install after the program's build fails"; }
 (cd "$second_build" && cpack -G DEB >"$scratch/cpack-second.log") \
     || { cat "$scratch/cpack-second.log"; fail "the second package is not made"; }
+epoch() { sed -n 's/.*set(ENV{SOURCE_DATE_EPOCH} "\(.*\)")/\1/p' "$1/cpack-project.cmake"; }
+[ "$(epoch "$build")" = "$(epoch "$second_build")" ] \
+    || fail "the build folder has the source's time $(epoch "$build") and the copy $(epoch "$second_build"): build again after a commit"
 if ! cmp "$deb" "$second_build/$(basename "$deb")"; then
     # Where they differ: the ar members with their times, the files with
     # theirs, and the program; diffoscope says more where it is installed.
