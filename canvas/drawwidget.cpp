@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <algorithm>
 #include <utility>
 
 DrawWidget::DrawWidget(QWidget *parent)
