@@ -304,58 +304,50 @@ void Cases::repaints()
         const int count = options.smoke ? 100 : 100000;
         QAction *undo = action(QStringLiteral("撤消"));
         canvas->shapes = makeDrawing(points, count, area);
-        std::vector<double> undos, wholes;
-        for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
-            arm(byName("rectangles").shape, centre);
-            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-            sendMove(canvas, centre + QPoint(20, 15));
-            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
-                Qt::NoButton);
-            QApplication::processEvents();
-            undos.push_back(double(nanoseconds([undo] {
-                undo->trigger();
+        // Medians of the undo and of a whole repaint, and their paired ratio,
+        // for a rectangle drawn once the canvas is armed as given.
+        const auto undoAgainstWhole = [&](const std::function<void()> &armCanvas) {
+            std::vector<double> undos, wholes;
+            for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
+                armCanvas();
                 QApplication::processEvents();
-            })));
-            wholes.push_back(double(nanoseconds([this] {
-                canvas->update();
+                sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+                sendMove(canvas, centre + QPoint(20, 15));
+                sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30),
+                    Qt::LeftButton, Qt::NoButton);
                 QApplication::processEvents();
-            })));
-        }
-        const double ratio = pairedRatio(undos, wholes);
-        report.add({ QStringLiteral("undo of one rectangle and its repaint, %1 points 5 px vs the "
-                                    "whole repaint")
-                         .arg(count),
-            ms(median(undos)), ms(median(wholes)), ratioText(ratio), ratio, Target::atMost(0.02) });
+                undos.push_back(double(nanoseconds([undo] {
+                    undo->trigger();
+                    QApplication::processEvents();
+                })));
+                wholes.push_back(double(nanoseconds([this] {
+                    canvas->update();
+                    QApplication::processEvents();
+                })));
+            }
+            const double ratio = pairedRatio(undos, wholes);
+            return Row { QString(), ms(median(undos)), ms(median(wholes)), ratioText(ratio), ratio,
+                std::nullopt };
+        };
+
+        Row direct = undoAgainstWhole([&] { arm(byName("rectangles").shape, centre); });
+        direct.name = QStringLiteral("undo of one rectangle and its repaint, %1 points 5 px vs the "
+                                     "whole repaint")
+                          .arg(count);
+        direct.target = Target::atMost(0.02);
+        report.add(direct);
 
         // The same as a user does it: the rectangle drawn with the rectangle
         // tool, whose pairs the undo takes off the property tool bar as it
         // puts the tool down.
         QAction *rectTool = action(QStringLiteral("矩形"));
-        undos.clear();
-        wholes.clear();
-        for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
-            rectTool->trigger();
-            QApplication::processEvents();
-            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-            sendMove(canvas, centre + QPoint(20, 15));
-            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
-                Qt::NoButton);
-            QApplication::processEvents();
-            undos.push_back(double(nanoseconds([undo] {
-                undo->trigger();
-                QApplication::processEvents();
-            })));
-            wholes.push_back(double(nanoseconds([this] {
-                canvas->update();
-                QApplication::processEvents();
-            })));
-        }
-        const double byAction = pairedRatio(undos, wholes);
-        report.add({ QStringLiteral("undo through its action of a rectangle drawn with its tool, "
-                                    "and the repaint, %1 points 5 px vs the whole repaint")
-                         .arg(count),
-            ms(median(undos)), ms(median(wholes)), ratioText(byAction), byAction,
-            Target::atMost(0.05) });
+        Row byAction = undoAgainstWhole([rectTool] { rectTool->trigger(); });
+        byAction.name
+            = QStringLiteral("undo through its action of a rectangle drawn with its tool, "
+                             "and the repaint, %1 points 5 px vs the whole repaint")
+                  .arg(count);
+        byAction.target = Target::atMost(0.05);
+        report.add(byAction);
     }
 
     // A rectangle's preview follows the pointer over a mixed drawing.
