@@ -269,7 +269,10 @@ private:
                 = { { -1, -1 }, { 0, 0 }, { -1, 5 }, { area.width(), area.height() } };
             return edges[pick(4)];
         }
-        const int far[] = { -30000, 30000 };
+        // As far as a pointer reaches on a wide desktop. Further out, near the
+        // 16-bit range of the raster engine's fixed point, Qt 6 anti-aliases a
+        // wide line's cut edge by where the repaint clips it.
+        const int far[] = { -8000, 8000 };
         return { far[pick(2)], pick(2) ? far[pick(2)] : pick(area.height()) };
     }
 
