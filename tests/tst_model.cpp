@@ -269,9 +269,9 @@ private:
                 = { { -1, -1 }, { 0, 0 }, { -1, 5 }, { area.width(), area.height() } };
             return edges[pick(4)];
         }
-        // As far as a pointer reaches on a wide desktop. Further out, near the
-        // 16-bit range of the raster engine's fixed point, Qt 6 anti-aliases a
-        // wide line's cut edge by where the repaint clips it.
+        // As far as a pointer reaches on a wide desktop. At 30000, past any
+        // screen, Qt 6 anti-aliases the cut edge of a wide line by where the
+        // repaint clips it, up to 25 levels.
         const int far[] = { -8000, 8000 };
         return { far[pick(2)], pick(2) ? far[pick(2)] : pick(area.height()) };
     }
