@@ -93,31 +93,32 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     }
     if (previewShown())
         paint(current);
-    if (partial)
-        completeCutOutlines(event->region());
+    // The canvas's own requests span their outlines before they are made,
+    // and so does a region asked for again: should Qt paint less of it than
+    // asked, asking once more would never end.
+    const bool followUp = std::exchange(askedAgain, false);
+    if (partial && !followUp)
+        askedAgain = completeCutOutlines(event->region());
 }
 
-void DrawWidget::completeCutOutlines(const QRegion &painted)
+bool DrawWidget::completeCutOutlines(const QRegion &painted)
 {
-    const QRegion whole = withWholeOutlines(painted);
-    if (whole != (painted & rect()))
-        update(whole);
+    const QRegion spanning = spanningOutlines(painted);
+    if (spanning == (painted & rect()))
+        return false;
+    update(spanning);
+    return true;
 }
 
-QRegion DrawWidget::withWholeOutlines(const QRegion &region)
+QRegion DrawWidget::spanningOutlines(const QRegion &region)
 {
-    QRegion grown = index.withWholeDashedOutlines(shapes, size(), region);
-    if (hasDashedOutline(current)) {
-        const QRect preview = previewArea() & rect();
-        if (grown.intersects(preview) && !(QRegion(preview) - grown).isEmpty())
-            grown = index.withWholeDashedOutlines(shapes, size(), grown + preview);
-    }
-    return grown;
+    return index.spanningDashedOutlines(
+        shapes, size(), region, hasDashedOutline(current) ? previewArea() : QRect());
 }
 
 void DrawWidget::requestRepaint(const QRegion &region)
 {
-    update(withWholeOutlines(region));
+    update(spanningOutlines(region));
 }
 
 void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)

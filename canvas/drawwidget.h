@@ -51,20 +51,25 @@ private:
     // and after it, where the preview may still show from earlier, and the
     // entry it appended.
     void repaintAfterMouse(const QRect &previewBefore, const QRect &appended = QRect());
-    // The region, on the canvas, grown to take whole every outline laid out
-    // dash by dash that it cuts, the preview's included.
-    QRegion withWholeOutlines(const QRegion &region);
-    // Asks for a repaint of the region with the outlines it cuts.
+    // The region, on the canvas, with what it takes for every outline laid
+    // out dash by dash that it cuts, the preview's included, to come out as
+    // in a whole repaint.
+    QRegion spanningOutlines(const QRegion &region);
+    // Asks for a repaint of the region and what its outlines take.
     void requestRepaint(const QRegion &region);
     // Qt asks for regions of its own too (a popup or a tool tip closing, an
-    // expose): where one of them cut a dashed outline, the rest of it is
-    // asked for straight after. That region cuts none, so its own repaint
-    // asks for nothing more.
-    void completeCutOutlines(const QRegion &painted);
+    // expose): where one of them cut a dashed outline without spanning it,
+    // it is asked for again with what the outline takes. Returns whether it
+    // asked.
+    bool completeCutOutlines(const QRegion &painted);
 
     // Where the preview may still show, on screen or in a whole repaint, until
     // the next repaint a mouse event asks for.
     QRect previewToClear;
+    // Whether the last paint asked for its region again. The paint that
+    // follows asks for nothing more, whatever Qt delivered, so that asking
+    // ends however much of a region Qt paints.
+    bool askedAgain = false;
     // Where the entries of shapes lie, for the partial repaints.
     ShapeIndex index;
 };

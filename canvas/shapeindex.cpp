@@ -221,24 +221,35 @@ const std::vector<int> &ShapeIndex::entriesReaching(
     return found;
 }
 
-QRegion ShapeIndex::withWholeDashedOutlines(
-    const QList<Shape> &shapes, QSize canvasSize, const QRegion &region)
+QRegion ShapeIndex::spanningDashedOutlines(
+    const QList<Shape> &shapes, QSize canvasSize, const QRegion &region, const QRect &extraOutline)
 {
     catchUp(shapes, canvasSize);
     const QRect canvas(QPoint(0, 0), bounds);
     QRegion grown = region & canvas;
-    if (dashed == 0)
+    const QRect extra = extraOutline & canvas;
+    if (dashed == 0 && extra.isEmpty())
         return grown;
-    // Only what a round added can reach entries not yet taken.
+    // Only what a round added can reach entries not yet seen; the bounding
+    // rectangle only grows, so what held an outline before still holds it.
     QRegion added = grown;
     while (!added.isEmpty()) {
-        QRegion taken;
-        for (int entry : entriesReaching(shapes, canvasSize, added)) {
-            const Shape &shape = shapes.at(entry);
-            if (hasDashedOutline(shape))
-                taken += paintedArea(shape) & canvas;
+        const QRect spanned = grown.boundingRect();
+        QRect needed = spanned;
+        if (added.intersects(extra))
+            needed |= extra;
+        if (dashed > 0) {
+            for (int entry : entriesReaching(shapes, canvasSize, added)) {
+                const Shape &shape = shapes.at(entry);
+                if (hasDashedOutline(shape))
+                    needed |= paintedArea(shape) & canvas;
+            }
         }
-        added = taken - grown;
+        if (needed == spanned)
+            break;
+        added = QRegion(QRect(needed.topLeft(), QSize(1, 1)))
+            + QRegion(QRect(needed.bottomRight(), QSize(1, 1)));
+        added -= grown;
         grown += added;
     }
     return grown;

@@ -54,12 +54,17 @@ public:
     // list order, after catching up with the list. Valid until the next call.
     const std::vector<int> &entriesReaching(
         const QList<Shape> &shapes, QSize canvasSize, const QRegion &region);
-    // The region, on the canvas, grown until it cuts no entry whose outline
-    // is laid out dash by dash: each such entry it reaches it takes whole,
-    // and what that adds may reach more. Asks nothing of the cells when the
-    // list holds no such entry.
-    QRegion withWholeDashedOutlines(
-        const QList<Shape> &shapes, QSize canvasSize, const QRegion &region);
+    // The region, on the canvas, with what it takes for every outline laid
+    // out dash by dash that it cuts to come out as in a whole repaint. Qt lays
+    // an outline's dashes out within the bounding rectangle of the repainted
+    // region, so that rectangle must hold the outline's painted area; the
+    // region need not cover it. Where it falls short, the two far corners of
+    // what it must hold are added, one pixel each, and the entries those
+    // reach are asked again. The extra area is that of one more such outline
+    // that is not in the list, the shape being drawn. Asks nothing of the
+    // cells when neither the list nor the extra area holds such an outline.
+    QRegion spanningDashedOutlines(const QList<Shape> &shapes, QSize canvasSize,
+        const QRegion &region, const QRect &extraOutline = QRect());
 
 private:
     struct Level

@@ -123,6 +123,9 @@ private slots:
     void partialRepaintsFollowEveryChange();
     void repaintsQtAsksForTakeWholeOutlines_data();
     void repaintsQtAsksForTakeWholeOutlines();
+    void aMoveAcrossADashedOutlineRepaintsLittle_data();
+    void aMoveAcrossADashedOutlineRepaintsLittle();
+    void aRegionQtCutsShortIsAskedForOnce();
     void paperBehindTheDrawing_data();
     void paperBehindTheDrawing();
 
@@ -804,17 +807,19 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
     QTest::addColumn<QRegion>("region");
     QTest::addColumn<bool>("synchronous");
     QTest::addColumn<int>("paints");
+    QTest::addColumn<Shape>("preview");
 
     // Where a tool tip or a popup closed over the canvas, or a part of it
     // was exposed, across the outlines of the drawing below or beside them.
     const QRegion acrossTheEllipse(110, 90, 20, 20);
     const QRegion acrossTheOthers = QRegion(120, 40, 20, 20) + QRegion(140, 180, 25, 20);
-    QTest::newRow("update across the dashed ellipse") << acrossTheEllipse << false << 2;
-    QTest::newRow("repaint across the dashed ellipse") << acrossTheEllipse << true << 2;
+    const Shape none;
+    QTest::newRow("update across the dashed ellipse") << acrossTheEllipse << false << 2 << none;
+    QTest::newRow("repaint across the dashed ellipse") << acrossTheEllipse << true << 2 << none;
     QTest::newRow("update across the line and the rounded rectangle")
-        << acrossTheOthers << false << 4;
+        << acrossTheOthers << false << 4 << none;
     QTest::newRow("repaint across the line and the rounded rectangle")
-        << acrossTheOthers << true << 4;
+        << acrossTheOthers << true << 4 << none;
     QRegion aroundTheEllipse;
     for (int angle = 10; angle < 360; angle += 40) {
         const QPoint on(200 + qRound(80 * qCos(qDegreesToRadians(qreal(angle)))),
@@ -822,8 +827,13 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
         aroundTheEllipse += QRect(on - QPoint(6, 6), QSize(12, 12));
     }
     QTest::newRow("update of squares around the dashed ellipse")
-        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount();
-    QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1;
+        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount() << none;
+    QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1 << none;
+    // The shape being drawn is on screen but not in the list.
+    const Shape dashedPreview
+        = shapeOf(ShapeType::Rect, QLine(24, 112, 100, 174), QPen(Qt::black, 3, Qt::DashLine));
+    QTest::newRow("update across the preview of a dashed rectangle")
+        << QRegion(16, 130, 14, 14) << false << 2 << dashedPreview;
 }
 
 // A repaint that Qt asks for and that cuts a dashed or dotted outline is
@@ -835,9 +845,11 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
     QFETCH(QRegion, region);
     QFETCH(bool, synchronous);
     QFETCH(int, paints);
+    QFETCH(Shape, preview);
 
     DrawWidget canvas;
     canvas.resize(300, 200);
+    canvas.current = preview;
     Shape rounded
         = shapeOf(ShapeType::RoundedRect, QLine(20, 20, 130, 90), QPen(Qt::black, 5, Qt::DotLine));
     rounded.radiusX = 12;
@@ -863,6 +875,92 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
     for (int pass = 0; pass < 5; ++pass)
         QApplication::processEvents();
     QCOMPARE(counter.paints, paints);
+}
+
+void TestDrawWidget::aMoveAcrossADashedOutlineRepaintsLittle_data()
+{
+    QTest::addColumn<Shape>("outline");
+    // Around the whole canvas, as a frame is drawn.
+    QTest::newRow("dashed frame") << shapeOf(
+        ShapeType::Rect, QLine(3, 3, 296, 196), QPen(Qt::black, 2, Qt::DashLine));
+    QTest::newRow("dotted ellipse")
+        << shapeOf(ShapeType::Ellipse, QLine(150, 100, 270, 180), QPen(Qt::black, 5, Qt::DotLine));
+    Shape rounded = shapeOf(
+        ShapeType::RoundedRect, QLine(20, 180, 280, 20), QPen(Qt::black, 3, Qt::DashDotLine));
+    rounded.radiusX = 30;
+    rounded.radiusY = 12;
+    QTest::newRow("dash-dot rounded rectangle, dragged up") << rounded;
+}
+
+// A free-hand stroke across a dashed or dotted outline repaints what each
+// move changed and a few pixels more, not the outline's whole area, and the
+// screen stays what a whole repaint shows.
+void TestDrawWidget::aMoveAcrossADashedOutlineRepaintsLittle()
+{
+    QFETCH(Shape, outline);
+    DrawWidget canvas;
+    canvas.resize(300, 200);
+    canvas.shapes = { outline };
+    canvas.current.type = ShapeType::Point;
+    canvas.current.pen = QPen(Qt::blue, 5);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    RepaintWatch watch(&canvas);
+    PaintCounter counter;
+    canvas.installEventFilter(&counter);
+
+    const auto dotAt = [&](QPoint at) {
+        Shape dot = canvas.current;
+        dot.x1 = dot.x2 = at.x();
+        dot.y1 = dot.y2 = at.y();
+        return paintedArea(dot);
+    };
+    QPoint last(150, 2);
+    sendMouse(&canvas, QEvent::MouseButtonPress, last, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(watch.check(RepaintWatch::Step::Press).isEmpty());
+    // Down through the middle, across the outlines' top and bottom edges.
+    for (int y = 6; y < 200; y += 5) {
+        const QPoint at(150 + (y % 3), y);
+        counter.painted = QRegion();
+        sendMouse(&canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+        // The two far corners of the outline's area, a pixel each.
+        const QRegion beyond = counter.painted - dotAt(last) - dotAt(at);
+        const QString problem = watch.check(RepaintWatch::Step::Change);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("at y %1: ").arg(y) + problem));
+        int pixels = 0;
+        for (const QRect &rect : beyond)
+            pixels += rect.width() * rect.height();
+        QVERIFY2(pixels <= 2,
+            qPrintable(QStringLiteral("at y %1, %2 pixels repainted beyond the move's own area")
+                           .arg(y)
+                           .arg(pixels)));
+        last = at;
+    }
+}
+
+// Where Qt paints less of a region than the canvas asked for, as where a
+// parent cuts the canvas off, the canvas does not ask again without end.
+void TestDrawWidget::aRegionQtCutsShortIsAskedForOnce()
+{
+    QWidget frame;
+    frame.resize(200, 150);
+    auto *canvas = new DrawWidget(&frame);
+    canvas->resize(300, 200);
+    canvas->shapes = { shapeOf(
+        ShapeType::Ellipse, QLine(150, 100, 270, 180), QPen(Qt::black, 5, Qt::DotLine)) };
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    // The first expose is such a region too.
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    PaintCounter counter;
+    canvas->installEventFilter(&counter);
+    // Across the ellipse's left edge, whose area reaches far out of sight.
+    canvas->update(QRect(25, 95, 10, 10));
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    QCOMPARE(counter.paints, 2);
 }
 
 void TestDrawWidget::paperBehindTheDrawing_data()
