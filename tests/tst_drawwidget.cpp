@@ -830,10 +830,10 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
         << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount() << none;
     QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1 << none;
     // The shape being drawn is on screen but not in the list.
-    const Shape dashedPreview
-        = shapeOf(ShapeType::Rect, QLine(24, 112, 100, 174), QPen(Qt::black, 3, Qt::DashLine));
-    QTest::newRow("update across the preview of a dashed rectangle")
-        << QRegion(16, 130, 14, 14) << false << 2 << dashedPreview;
+    const Shape dottedPreview
+        = shapeOf(ShapeType::Ellipse, QLine(70, 150, 115, 185), QPen(Qt::black, 3, Qt::DotLine));
+    QTest::newRow("update across the preview of a dotted ellipse")
+        << QRegion(19, 144, 12, 12) << false << 2 << dottedPreview;
 }
 
 // A repaint that Qt asks for and that cuts a dashed or dotted outline is
