@@ -278,11 +278,13 @@ QString RepaintWatch::check(Step step)
     return problem.isEmpty() ? checkScreen() : problem;
 }
 
-const QImage &RepaintWatch::freshDrawing(QImage::Format format)
+const QImage &RepaintWatch::freshDrawing(QImage::Format format, qreal scale)
 {
     QWidget *window = canvas->window();
-    if (fresh.size() != window->size() || fresh.format() != format)
-        fresh = QImage(window->size(), format);
+    const QSize size = window->size() * scale;
+    if (fresh.size() != size || fresh.format() != format)
+        fresh = QImage(size, format);
+    fresh.setDevicePixelRatio(scale);
     fresh.fill(window->palette().color(window->backgroundRole()));
     QPainter painter(&fresh);
     wholeDrawing->resize(canvas->size());
@@ -311,6 +313,8 @@ QString RepaintWatch::checkScreen()
         = dynamic_cast<const QImage *>(canvas->window()->backingStore()->paintDevice());
     if (!screen)
         return QStringLiteral("the window's backing store holds no image to read the screen from");
-    const QRect area(canvasOffset(), canvas->size());
-    return beyondClipEdges(*screen, freshDrawing(screen->format()), area);
+    // On a screen of a higher density it holds device pixels.
+    const qreal scale = screen->devicePixelRatio();
+    const QRect area(canvasOffset() * scale, canvas->size() * scale);
+    return beyondClipEdges(*screen, freshDrawing(screen->format(), scale), area);
 }

@@ -68,7 +68,7 @@ private:
     void settle();
     // What a whole repaint of the canvas shows, painted afresh at the
     // canvas's place in the window, clipped by nothing but the canvas's bounds.
-    const QImage &freshDrawing(QImage::Format format);
+    const QImage &freshDrawing(QImage::Format format, qreal scale);
 
     DrawWidget *canvas;
     std::unique_ptr<WholeDrawing> wholeDrawing;
