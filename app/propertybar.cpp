@@ -69,10 +69,15 @@ struct MainWindow::PropertyPair
     }
 
     static const std::array<PropertyPair, 8> &all();
+    // An item of a swatch's size and no colour, in place of all the swatches.
+    static void addSwatchSizedItem(QComboBox *box);
+
+    // What a pair is built for: to be shown, or only to take its size.
+    enum class Purpose { Show, Measure };
 
     // The pair's label and box, filled, named, but neither connected nor
     // restored, and on no tool bar yet.
-    std::pair<QLabel *, QWidget *> build() const;
+    std::pair<QLabel *, QWidget *> build(Purpose purpose = Purpose::Show) const;
 };
 
 const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
@@ -144,7 +149,7 @@ void MainWindow::removeRadiusControls()
     removeControls(ControlGroup::Radius);
 }
 
-std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
+std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build(Purpose purpose) const
 {
     auto *labelWidget = new QLabel;
     labelWidget->setText(QString::fromUtf8(labelText));
@@ -153,7 +158,11 @@ std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
         auto *combo = new QComboBox;
         for (const QString &item : items)
             combo->addItem(item);
-        if (swatches)
+        // Every swatch is a bar of one size without text, so one gives a box
+        // the width of all of them, without the cost of making them.
+        if (swatches && purpose == Purpose::Measure)
+            addSwatchSizedItem(combo);
+        else if (swatches)
             fillColorSwatches(combo);
         box = combo;
     } else {
@@ -215,7 +224,7 @@ void MainWindow::fitPropertyBar()
     if (bar->style() != QApplication::style())
         allPairs.setStyle(bar->style());
     for (const PropertyPair &pair : PropertyPair::all()) {
-        const auto [label, box] = pair.build();
+        const auto [label, box] = pair.build(PropertyPair::Purpose::Measure);
         allPairs.addWidget(label);
         allPairs.addWidget(box);
     }
@@ -280,6 +289,27 @@ void MainWindow::removeToolBarWidget(QWidget *widget)
     delete holder;
 }
 
+namespace {
+
+constexpr QSize swatchSize(70, 20);
+
+// A box of swatches is as wide as its widest item, a bar beside no text.
+void showSwatchBars(QComboBox *box)
+{
+    box->setIconSize(swatchSize);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+} // namespace
+
+void MainWindow::PropertyPair::addSwatchSizedItem(QComboBox *box)
+{
+    QPixmap bar(swatchSize);
+    bar.fill(Qt::transparent);
+    box->addItem(QIcon(bar), QString());
+    showSwatchBars(box);
+}
+
 void MainWindow::fillColorSwatches(QComboBox *box)
 {
     // The bar alone does not tell gray from grey or one near-white from
@@ -304,7 +334,7 @@ void MainWindow::fillColorSwatches(QComboBox *box)
     QList<QStandardItem *> swatches;
     swatches.reserve(named.size());
     for (const Swatch &entry : named) {
-        QPixmap swatch(70, 20);
+        QPixmap swatch(swatchSize);
         swatch.fill(entry.color);
         auto *item = new QStandardItem(QIcon(swatch), QString());
         item->setToolTip(entry.title);
@@ -316,8 +346,7 @@ void MainWindow::fillColorSwatches(QComboBox *box)
     auto *model = qobject_cast<QStandardItemModel *>(box->model());
     Q_ASSERT(model);
     model->invisibleRootItem()->appendRows(swatches);
-    box->setIconSize(QSize(70, 20));
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    showSwatchBars(box);
 }
 
 QColor MainWindow::swatchColor(const QComboBox *box, int index)

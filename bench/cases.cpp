@@ -250,8 +250,9 @@ void Cases::repaints()
     }
 
     // A stroke's dot lands on a dashed outline among the points: its repaint
-    // takes the outline's whole painted area, so that Qt lays its dashes out
-    // as a whole repaint does.
+    // draws the outline once, which the region's bounding rectangle spans so
+    // that Qt lays its dashes out as a whole repaint does, and the points
+    // under the dot.
     {
         const int count = options.smoke ? 100 : 100000;
         canvas->shapes = makeDrawing(points, count, area);
@@ -269,7 +270,30 @@ void Cases::repaints()
                                     "%1 points 5 px vs the whole repaint")
                          .arg(count),
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
-            std::nullopt });
+            Target::atMost(0.03) });
+    }
+
+    // A stroke runs to and fro across a dashed frame drawn around the whole
+    // canvas before a million points: the frame reaches every repaint.
+    {
+        const int count = options.smoke ? 100 : 1000000;
+        canvas->shapes = makeDrawing(points, count, area);
+        Shape frame = points.shape;
+        frame.type = ShapeType::Rect;
+        frame.pen = QPen(Qt::black, 2, Qt::DashLine);
+        frame.brush = QBrush();
+        frame.x1 = frame.y1 = 4;
+        frame.x2 = area.width() - 5;
+        frame.y2 = area.height() - 5;
+        canvas->shapes.prepend(frame);
+        const QPoint onFrame(frame.x1, centre.y());
+        arm(points.shape, onFrame);
+        const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 7, stroke(onFrame, 15));
+        report.add({ QStringLiteral("one free-hand move and its repaint across a dashed frame "
+                                    "around the canvas, %1 points 5 px vs the whole repaint")
+                         .arg(count),
+            ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
+            Target::atMost(0.01) });
     }
 
     // The same stroke in a corner that no entry reaches within 100 px, over a
