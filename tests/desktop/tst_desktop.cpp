@@ -4,6 +4,7 @@
 
 #include "drawwidget.h"
 #include "testsupport.h"
+#include "windowplacement.h"
 #include "windowprobe.h"
 #include "xsession.h"
 
@@ -707,21 +708,15 @@ void TestDesktop::theWholeWindowLiesOnTheScreen()
 
     // The frame, with the title bar and its buttons, in the X server's own
     // pixels, which no rounding of the scaled ones blurs. It stands where the
-    // window asks to, or moved the least way into the work area, cut to the
-    // work area's size where it is larger.
+    // placement's own arithmetic puts it, checked row by row on its own: as
+    // asked, or moved the least way into the work area, cut to its size.
     const QRect workArea = XSession::workArea();
     QVERIFY(!workArea.isEmpty());
     const qreal ratio = window.devicePixelRatioF();
     const QRect asked(QPoint(150, 150) * ratio, QSize(800, 600) * ratio);
-    const auto along = [](int start, int length, int areaStart, int areaLength) {
-        length = qMin(length, areaLength);
-        return qMakePair(qBound(areaStart, start, areaStart + areaLength - length), length);
-    };
     const auto expected = [&] {
-        const QRect outer = asked.marginsAdded(XSession::frameExtents(id));
-        const auto across = along(outer.x(), outer.width(), workArea.x(), workArea.width());
-        const auto down = along(outer.y(), outer.height(), workArea.y(), workArea.height());
-        return QRect(across.first, down.first, across.second, down.second);
+        const QMargins frame = XSession::frameExtents(id);
+        return WindowPlacement::fitted(asked, frame, workArea).marginsAdded(frame);
     };
     // Scaled, the program sees the frame in its own pixels, rounded.
     const int slack = qCeil(ratio) - 1;
