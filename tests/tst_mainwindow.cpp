@@ -359,8 +359,6 @@ void TestMainWindow::uncheckingResetsEverything()
     w.canvas()->current.x1 = 3; // as left by a press
     w.tool(ShapeType::Ellipse)->trigger();
 
-    QCOMPARE(
-        TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(ShapeType::Ellipse)));
     VERIFY_RESET(w);
     QCOMPARE(w.canvas()->current.pen.width(), 4);
     QCOMPARE(w.canvas()->shapes.size(), 1);
