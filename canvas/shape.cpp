@@ -75,17 +75,15 @@ QRect paintedArea(const Shape &shape)
         return QRect();
     }
 
-    // The stroke reaches half the pen's width beyond the geometry, a square
-    // cap's corner (also at the ends of every dash) half a diagonal, and a
-    // miter join up to its limit in pen widths; rounded up, that covers the
-    // anti-aliased fringe. One more pixel holds the pixel by which QPainter
-    // grows an integer rectangle of negative size.
+    // The stroke reaches half the pen's width beyond the geometry, and a
+    // square cap's corner (also at the ends of every dash) half a diagonal;
+    // rounded up, that covers the anti-aliased fringe. The program's pens
+    // have square caps and bevel joins; a bevel or round join reaches no
+    // further, a miter join would, and the program makes none. One more
+    // pixel holds the pixel by which QPainter grows an integer rectangle of
+    // negative size.
     const qreal width = std::max<qreal>(shape.pen.widthF(), 1);
-    const Qt::PenJoinStyle join = shape.pen.joinStyle();
-    const qreal reach = join == Qt::MiterJoin || join == Qt::SvgMiterJoin
-        ? width * std::max<qreal>(shape.pen.miterLimit(), M_SQRT1_2)
-        : width * M_SQRT1_2;
-    const int margin = int(reach) + 2;
+    const int margin = int(width * M_SQRT1_2) + 2;
     return QRect(QPoint(left - margin, top - margin), QPoint(right + margin, bottom + margin));
 }
 

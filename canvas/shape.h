@@ -37,7 +37,9 @@ struct Shape
 
 // Draws one shape with the painter's present pen and brush.
 void drawShape(QPainter &painter, const Shape &shape);
-// Every pixel that drawing the shape with its own pen and brush may touch.
+// Every pixel that drawing the shape with its own pen and brush may touch,
+// for a pen of any cap and of any join but a miter join, which the program
+// never makes.
 QRect paintedArea(const Shape &shape);
 // Whether Qt lays the shape's outline out dash by dash. Qt's stroker places
 // the dashes by where the repainted region cuts the outline, so a repaint

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMap>
 #include <QStatusBar>
 
 using TestSupport::tipText;
@@ -79,67 +78,74 @@ void TestAnnouncer::aNotificationInTheStatusBar()
 
 void TestAnnouncer::told_data()
 {
-    // Steps: a tool's name (line, rect, rounded, ellipse, point) clicks it,
-    // "sN" chooses pen style N, "drag" drags across the canvas, "u" undo,
-    // "x" clear.
-    QTest::addColumn<QStringList>("steps");
+    // Steps as WindowProbe::play takes them; then the status bar's tip, what
+    // a screen reader was told last and how many times it was told.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("times");
 
-    const auto steps = [](const char *text) {
-        return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    };
     const auto putDown = [](const char *tool) {
         return QStringLiteral("已取消选择%1。%2").arg(QString::fromUtf8(tool), tipText(0));
     };
     const QString rounded = QStringLiteral("圆角矩形、圆、弧对边矩形");
-    QTest::newRow("start-up") << steps("") << QString() << 0;
-    QTest::newRow("a tool alone") << steps("rect") << "矩形" << 1;
-    QTest::newRow("a tool with its tip") << steps("rounded") << rounded + "。" + tipText(3) << 1;
-    QTest::newRow("the point tool's tip") << steps("point") << "点、自由画。" + tipText(2) << 1;
-    QTest::newRow("a tip that stays") << steps("rounded rect") << "矩形" << 2;
+    QTest::newRow("start-up") << "" << tipText(0) << QString() << 0;
+    QTest::newRow("the point tool's tip")
+        << "point" << tipText(2) << "点、自由画。" + tipText(2) << 1;
+    QTest::newRow("the rounded rectangle's tip, which no pen leaves alone")
+        << "rounded s0" << tipText(3) << rounded + "。" + tipText(3) << 1;
+    QTest::newRow("a rectangle after a rounded one keeps tip 3")
+        << "rounded rect" << tipText(3) << "矩形" << 2;
+    QTest::newRow("an ellipse after a rounded rectangle keeps tip 3")
+        << "rounded ellipse" << tipText(3) << "圆形" << 2;
+    QTest::newRow("a line after a rectangle keeps the tip")
+        << "rounded rect line" << tipText(3) << "直线、点" << 3;
     // The no-pen warning stands already when the point tool comes back.
-    QTest::newRow("the same tip again") << steps("point line s0 point") << "点、自由画" << 3;
-    QTest::newRow("no pen under the line")
-        << steps("rect s0 line") << "直线、点。" + tipText(1) << 2;
-    QTest::newRow("another tool over one chosen") << steps("rect ellipse") << "圆形" << 2;
-    QTest::newRow("put down by a second click") << steps("rect rect") << putDown("矩形") << 2;
-    QTest::newRow("put down by undo") << steps("ellipse drag u") << putDown("圆形") << 2;
+    QTest::newRow("no pen, then the point tool: the same tip again")
+        << "point line s0 point" << tipText(1) << "点、自由画" << 3;
+    QTest::newRow("no pen under a rectangle, then the line")
+        << "rect s0 line" << tipText(1) << "直线、点。" + tipText(1) << 2;
+    QTest::newRow("no pen under a rectangle, then the ellipse")
+        << "rect s0 ellipse" << tipText(0) << "圆形" << 2;
+    QTest::newRow("a solid line under the line still warns")
+        << "line s1" << tipText(1) << "直线、点" << 1;
+    QTest::newRow("any style under the point tool warns, and tells nothing")
+        << "point s3" << tipText(1) << "点、自由画。" + tipText(2) << 1;
+    QTest::newRow("no pen is not seen after a reset")
+        << "line s0 line point" << tipText(2) << "点、自由画。" + tipText(2) << 3;
+    QTest::newRow("no pen is not seen after undo")
+        << "line s0 u line" << tipText(0) << "直线、点" << 3;
+    QTest::newRow("a brush colour without a style") << "rect c:azure" << tipText(5) << "矩形" << 1;
+    QTest::newRow("a brush colour with a style") << "rect b1 c:azure" << tipText(0) << "矩形" << 1;
+    QTest::newRow("the brush's none item without a style")
+        << "ellipse c:无" << tipText(5) << "圆形" << 1;
+    QTest::newRow("put down by a second click")
+        << "rounded rounded" << tipText(0) << putDown("圆角矩形、圆、弧对边矩形") << 2;
+    QTest::newRow("put down by undo") << "point drag u" << tipText(0) << putDown("点、自由画") << 2;
     QTest::newRow("put down by clear")
-        << steps("rounded drag x") << putDown("圆角矩形、圆、弧对边矩形") << 2;
-    QTest::newRow("undo and clear with no tool") << steps("u x") << QString() << 0;
+        << "rounded drag x" << tipText(0) << putDown("圆角矩形、圆、弧对边矩形") << 2;
+    QTest::newRow("undo and clear with no tool") << "u x" << tipText(0) << QString() << 0;
     QTest::newRow("undo after a tool was put down")
-        << steps("line line u") << putDown("直线、点") << 2;
+        << "line line u" << tipText(0) << putDown("直线、点") << 2;
     QTest::newRow("mouse moves tell nothing")
-        << steps("point drag drag") << "点、自由画。" + tipText(2) << 1;
-    QTest::newRow("a pen style tells nothing")
-        << steps("point s3") << "点、自由画。" + tipText(2) << 1;
+        << "point drag drag" << tipText(2) << "点、自由画。" + tipText(2) << 1;
 }
 
+// What the window tells as tools are chosen and put down: the tip in the
+// status bar, and what a screen reader hears, whatever has the keyboard focus.
 void TestAnnouncer::told()
 {
-    QFETCH(QStringList, steps);
+    QFETCH(QString, steps);
+    QFETCH(QString, tip);
     QFETCH(QString, told);
     QFETCH(int, times);
     WindowProbe w;
     auto *announcer = w.window.findChild<Announcer *>();
     QVERIFY(announcer);
     const ShowCounter counter(announcer);
-    const QMap<QString, ShapeType> tools = { { "line", ShapeType::Line },
-        { "rect", ShapeType::Rect }, { "rounded", ShapeType::RoundedRect },
-        { "ellipse", ShapeType::Ellipse }, { "point", ShapeType::Point } };
-    for (const QString &step : steps) {
-        if (tools.contains(step))
-            w.tool(tools.value(step))->trigger();
-        else if (step == QLatin1String("drag"))
-            w.drag({ { 30, 40 }, { 60, 50 }, { 90, 80 }, { 120, 100 } });
-        else if (step.startsWith(QLatin1Char('s')))
-            QVERIFY(w.choose(PropertyPairs::PenStyle, step.mid(1).toInt()));
-        else if (step == QLatin1String("u"))
-            w.undo()->trigger();
-        else if (step == QLatin1String("x"))
-            w.clear()->trigger();
-    }
+    const QString problem = w.play(steps.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(w.message(), tip);
     QCOMPARE(announcer->text(), told);
     QCOMPARE(counter.shows, times);
 }

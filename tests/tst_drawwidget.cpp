@@ -536,8 +536,8 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange_data()
     QTest::newRow("free-hand") << ShapeType::Point << EllipseAnchor::Center;
 }
 
-// Each drag, in every direction, with thin and wide pens of every cap, join
-// and style, with and without a brush, from inside the canvas and past its
+// Each drag, in every direction, with thin and wide pens of every style the
+// program makes, with and without a brush, from inside the canvas and past its
 // edges, over dots and dashed and dotted outlines: each mouse event repaints
 // all it changes, no entry it reaches is skipped, and the screen stays what
 // a whole repaint shows.
@@ -578,62 +578,60 @@ void TestDrawWidget::mouseEventsRepaintWhatTheyChange()
 
     const QPoint starts[] = { { 80, 60 }, { 3, 4 }, { 157, 118 } };
     const QPoint directions[] = { { 1, 1 }, { -1, 1 }, { 1, -1 }, { -1, -1 } };
-    // Every width meets every style, and every style every cap and join.
-    const Qt::PenStyle styles[]
-        = { Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine };
-    int combination = 0;
-    for (int width : { 1, 2, 7, 30, 99 }) {
-        for (Qt::PenCapStyle cap : { Qt::SquareCap, Qt::FlatCap, Qt::RoundCap }) {
-            for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
-                const Qt::PenStyle style = styles[combination++ % std::size(styles)];
-                for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
-                    canvas.current.pen = QPen(QColor(20, 40, 200), width, style, cap, join);
-                    canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
-                    for (QPoint from : starts) {
-                        for (QPoint direction : directions) {
-                            const QPoint near = from + direction * 13;
-                            const QPoint far
-                                = from + QPoint(direction.x() * 71, direction.y() * 45);
-                            const QString drag
-                                = QStringLiteral("pen %1 px style %9 cap %2 join %3 brush "
-                                                 "%4, from (%5, %6) towards (%7, %8): ")
-                                      .arg(width)
-                                      .arg(int(cap))
-                                      .arg(int(join))
-                                      .arg(int(brush))
-                                      .arg(from.x())
-                                      .arg(from.y())
-                                      .arg(direction.x())
-                                      .arg(direction.y())
-                                      .arg(int(style));
-                            const auto check = [&](QEvent::Type event, QPoint at,
-                                                   const char *what) {
-                                const Qt::MouseButtons held = event == QEvent::MouseButtonRelease
-                                    ? Qt::NoButton
-                                    : Qt::LeftButton;
-                                sendMouse(&canvas, event, at,
-                                    event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                                    held);
-                                const QString problem = watch.check(
-                                    event == QEvent::MouseButtonPress ? RepaintWatch::Step::Press
-                                                                      : RepaintWatch::Step::Change);
-                                return problem.isEmpty()
-                                    ? QString()
-                                    : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
-                            };
-                            for (const QString &problem :
-                                { check(QEvent::MouseButtonPress, from, "press"),
-                                    check(QEvent::MouseMove, near, "first move"),
-                                    check(QEvent::MouseMove, far, "second move"),
-                                    check(QEvent::MouseMove, near, "move back"),
-                                    check(QEvent::MouseButtonRelease, far, "release") })
-                                QVERIFY2(problem.isEmpty(), qPrintable(problem));
-                            while (canvas.shapes.size() > drawn)
-                                canvas.shapes.removeLast();
-                            canvas.update();
-                            QVERIFY(watch.check(RepaintWatch::Step::Other).isEmpty());
-                        }
-                    }
+    // The pens the property tool bar makes (square caps, bevel joins): every
+    // width solid and in two of the dashed styles, each dashed style at two
+    // or three widths, and no pen, whose brush still fills.
+    const Qt::PenStyle dashed[]
+        = { Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine };
+    QVector<QPen> pens { QPen(Qt::NoPen) };
+    const int widths[] = { 1, 2, 7, 30, 99 };
+    for (int i = 0; i < int(std::size(widths)); ++i) {
+        for (Qt::PenStyle style : { Qt::SolidLine, dashed[2 * i % 4], dashed[(2 * i + 1) % 4] }) {
+            QPen pen(QColor(20, 40, 200));
+            pen.setWidth(widths[i]);
+            pen.setStyle(style);
+            pens << pen;
+        }
+    }
+    for (const QPen &pen : std::as_const(pens)) {
+        for (Qt::BrushStyle brush : { Qt::NoBrush, Qt::SolidPattern }) {
+            canvas.current.pen = pen;
+            canvas.current.brush = QBrush(QColor(200, 120, 20), brush);
+            for (QPoint from : starts) {
+                for (QPoint direction : directions) {
+                    const QPoint near = from + direction * 13;
+                    const QPoint far = from + QPoint(direction.x() * 71, direction.y() * 45);
+                    const QString drag = QStringLiteral("pen %1 px style %2 brush %3, from (%4, "
+                                                        "%5) towards (%6, %7): ")
+                                             .arg(pen.width())
+                                             .arg(int(pen.style()))
+                                             .arg(int(brush))
+                                             .arg(from.x())
+                                             .arg(from.y())
+                                             .arg(direction.x())
+                                             .arg(direction.y());
+                    const auto check = [&](QEvent::Type event, QPoint at, const char *what) {
+                        const Qt::MouseButtons held
+                            = event == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+                        sendMouse(&canvas, event, at,
+                            event == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held);
+                        const QString problem = watch.check(event == QEvent::MouseButtonPress
+                                ? RepaintWatch::Step::Press
+                                : RepaintWatch::Step::Change);
+                        return problem.isEmpty()
+                            ? QString()
+                            : drag + QLatin1String(what) + QStringLiteral(": ") + problem;
+                    };
+                    for (const QString &problem : { check(QEvent::MouseButtonPress, from, "press"),
+                             check(QEvent::MouseMove, near, "first move"),
+                             check(QEvent::MouseMove, far, "second move"),
+                             check(QEvent::MouseMove, near, "move back"),
+                             check(QEvent::MouseButtonRelease, far, "release") })
+                        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                    while (canvas.shapes.size() > drawn)
+                        canvas.shapes.removeLast();
+                    canvas.update();
+                    QVERIFY(watch.check(RepaintWatch::Step::Other).isEmpty());
                 }
             }
         }

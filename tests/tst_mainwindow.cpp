@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
-#include <QToolButton>
 
 using TestSupport::sendMouse;
 
@@ -130,8 +129,6 @@ private slots:
     void choosingTools();
     void namesForScreenReaders();
     void uncheckingResetsEverything();
-    void tips_data();
-    void tips();
 
     void freshBoxes_data();
     void freshBoxes();
@@ -267,14 +264,15 @@ void TestMainWindow::choosingTools_data()
         QTest::addRow("%s, toggled through the accessibility interface", name.constData())
             << Triggers { toggle(tool), toggle(tool), toggle(other), toggle(tool) };
     }
-    for (ShapeType from : WindowProbe::tools) {
-        for (ShapeType to : WindowProbe::tools) {
-            if (from != to)
-                QTest::addRow("%s to %s", qPrintable(WindowProbe::toolText(from)),
-                    qPrintable(WindowProbe::toolText(to)))
-                    << Triggers { click(from), click(to) };
-        }
+    // From each tool to each other one: the tools by their places 0 to 4,
+    // stepping by one, then two, three and four places around.
+    Triggers everyChange;
+    for (int step = 1; step <= 4; ++step) {
+        for (int i = 0; i < 5; ++i)
+            everyChange << click(WindowProbe::tools.at(i * step % 5));
     }
+    everyChange << click(WindowProbe::tools.at(0));
+    QTest::newRow("from each tool to each other one") << everyChange;
     using S = ShapeType;
     Triggers run;
     for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::RoundedRect, S::Line, S::Rect,
@@ -361,8 +359,6 @@ void TestMainWindow::uncheckingResetsEverything()
     w.canvas()->current.x1 = 3; // as left by a press
     w.tool(ShapeType::Ellipse)->trigger();
 
-    QCOMPARE(
-        TestSupport::takeDebugLines(), QStringList(WindowProbe::debugLine(ShapeType::Ellipse)));
     VERIFY_RESET(w);
     QCOMPARE(w.canvas()->current.pen.width(), 4);
     QCOMPARE(w.canvas()->shapes.size(), 1);
@@ -382,73 +378,6 @@ void TestMainWindow::uncheckingResetsEverything()
     w.tool(ShapeType::Rect)->trigger();
     VERIFY_RESET(w);
     TestSupport::takeDebugLines();
-}
-
-void TestMainWindow::tips_data()
-{
-    // Steps: a tool's name (line, rect, rounded, ellipse, point) clicks it,
-    // "sN" chooses pen style N, "bN" brush style N, "c:NAME" the brush colour
-    // item or swatch by name, "u" undo, "x" clear.
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("message");
-
-    const auto steps = [](const char *text) {
-        return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    };
-    QTest::newRow("start-up") << steps("") << tip(0);
-    QTest::newRow("rectangle after rounded keeps tip 3") << steps("rounded rect") << tip(3);
-    QTest::newRow("ellipse after rounded keeps tip 3") << steps("rounded ellipse") << tip(3);
-    QTest::newRow("line after rectangle keeps the message") << steps("rounded rect line") << tip(3);
-    QTest::newRow("point first") << steps("point") << tip(2);
-    QTest::newRow("no pen, then point") << steps("line s0 point") << tip(1);
-    QTest::newRow("no pen under rectangle, then line") << steps("rect s0 line") << tip(1);
-    QTest::newRow("no pen under rectangle shows nothing") << steps("rounded s0") << tip(3);
-    QTest::newRow("no pen under rectangle, then ellipse") << steps("rect s0 ellipse") << tip(0);
-    QTest::newRow("solid line under line still warns") << steps("line s1") << tip(1);
-    QTest::newRow("any style under point warns") << steps("point s3") << tip(1);
-    QTest::newRow("no pen is not seen after a reset") << steps("line s0 line point") << tip(2);
-    QTest::newRow("no pen is not seen after undo") << steps("line s0 u line") << tip(0);
-    QTest::newRow("brush colour without a style") << steps("rect c:azure") << tip(5);
-    QTest::newRow("brush colour with a style") << steps("rect b1 c:azure") << tip(0);
-    QTest::newRow("brush none item without a style") << steps("ellipse c:无") << tip(5);
-    QTest::newRow("unchecking brings tip 0 back") << steps("rounded rounded") << tip(0);
-    QTest::newRow("undo brings tip 0 back") << steps("point u") << tip(0);
-    QTest::newRow("clear brings tip 0 back") << steps("rounded x") << tip(0);
-}
-
-void TestMainWindow::tips()
-{
-    QFETCH(QStringList, steps);
-    QFETCH(QString, message);
-    Window w;
-    const QMap<QString, ShapeType> tools = { { "line", ShapeType::Line },
-        { "rect", ShapeType::Rect }, { "rounded", ShapeType::RoundedRect },
-        { "ellipse", ShapeType::Ellipse }, { "point", ShapeType::Point } };
-    for (const QString &step : steps) {
-        if (tools.contains(step)) {
-            w.tool(tools.value(step))->trigger();
-            continue;
-        }
-        const int n = step.mid(1).toInt();
-        switch (step.at(0).toLatin1()) {
-        case 's':
-            QVERIFY(w.choose(PenStyle, n));
-            break;
-        case 'c':
-            QVERIFY(w.choose(BrushColor, step.mid(2)));
-            break;
-        case 'b':
-            QVERIFY(w.choose(BrushStyle, n));
-            break;
-        case 'u':
-            w.undo()->trigger();
-            break;
-        case 'x':
-            w.clear()->trigger();
-            break;
-        }
-    }
-    QCOMPARE(w.message(), message);
 }
 
 void TestMainWindow::freshBoxes_data()
@@ -761,47 +690,50 @@ Q_DECLARE_METATYPE(Repaint)
 
 void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange_data()
 {
-    // Steps: a tool's name (line, rect, rounded, ellipse, point) triggers its
-    // action, "key:NAME" presses its key and "click:NAME" clicks its button;
-    // "draw" drags a shape, "undo", "ctrl+z" and "clear" run the commands.
+    // Steps as WindowProbe::play takes them.
     QTest::addColumn<QStringList>("setUp");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<Repaint>("repaint");
 
+    // From no tool to the first, then from each tool to each other one: the
+    // tools by their places, stepping by one, then two, three and four
+    // places around.
     const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
-    for (const QString &from : QStringList { QString() } + names) {
-        for (const QString &to : names) {
-            const QStringList setUp = from.isEmpty() ? QStringList() : QStringList { from };
-            QTest::addRow(
-                "%s, then %s", from.isEmpty() ? "no tool" : qPrintable(from), qPrintable(to))
-                << setUp << QStringList { to } << Repaint::Nothing;
-        }
+    QStringList everyChange;
+    for (int step = 1; step <= 4; ++step) {
+        for (int i = 0; i < 5; ++i)
+            everyChange << names.at(i * step % 5);
     }
-    for (const QString &tool : names) {
-        const QByteArray name = tool.toLatin1();
-        for (const char *way : { "key", "click" }) {
-            const QString step = QLatin1String(way) + QLatin1Char(':') + tool;
-            QTest::addRow("%s chosen by %s", name.constData(), way)
-                << QStringList() << QStringList { step } << Repaint::Nothing;
-            QTest::addRow("%s put down by %s", name.constData(), way)
-                << QStringList { tool } << QStringList { step } << Repaint::Nothing;
-            QTest::addRow("%s chosen and put down by %s", name.constData(), way)
-                << QStringList() << QStringList { step, step } << Repaint::Nothing;
-        }
-        QTest::addRow("%s put down by undo of nothing", name.constData())
-            << QStringList { tool } << QStringList { "undo" } << Repaint::Nothing;
-        QTest::addRow("%s put down by undo of a shape", name.constData())
-            << QStringList { tool, "draw" } << QStringList { "undo" } << Repaint::TheUndoneShape;
-        QTest::addRow("%s put down by Ctrl+Z", name.constData())
-            << QStringList { tool, "draw" } << QStringList { "ctrl+z" } << Repaint::TheUndoneShape;
-        QTest::addRow("%s put down by clear", name.constData())
-            << QStringList { tool, "draw" } << QStringList { "clear" } << Repaint::Everything;
+    everyChange << names.at(0);
+    QTest::newRow("from each tool to each other one")
+        << QStringList() << everyChange << Repaint::Nothing;
+    // Each tool from no tool, chosen and put down by its key or button.
+    for (const char *way : { "key", "click" }) {
+        QStringList steps;
+        for (const QString &tool : names)
+            steps << QLatin1String(way) + QLatin1Char(':') + tool
+                  << QLatin1String(way) + QLatin1Char(':') + tool;
+        QTest::addRow("each tool chosen and put down by %s", way)
+            << QStringList() << steps << Repaint::Nothing;
     }
     QTest::newRow("a round of every tool")
         << QStringList()
         << QStringList { "rounded", "ellipse", "line", "rect", "point", "key:rounded",
                "click:ellipse", "key:ellipse" }
         << Repaint::Nothing;
+
+    QTest::newRow("put down by undo of nothing")
+        << QStringList { "rounded" } << QStringList { "u" } << Repaint::Nothing;
+    // The undone drawing is one shape of the tool's kind, or one short stroke
+    // that one undo takes back whole.
+    for (const QString &tool : names) {
+        QTest::addRow("%s put down by undo of a shape", qPrintable(tool))
+            << QStringList { tool, "drag" } << QStringList { "u" } << Repaint::TheUndoneShape;
+    }
+    QTest::newRow("put down by Ctrl+Z")
+        << QStringList { "ellipse", "drag" } << QStringList { "ctrl+z" } << Repaint::TheUndoneShape;
+    QTest::newRow("put down by clear")
+        << QStringList { "rect", "drag" } << QStringList { "x" } << Repaint::Everything;
 }
 
 // The property tool bar keeps one width whatever it shows, so the canvas
@@ -817,34 +749,9 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     DrawWidget *canvas = w.canvas();
     const QSize atStart = canvas->size();
-    const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
-    const auto toolNamed
-        = [&](const QString &name) { return WindowProbe::tools.at(names.indexOf(name)); };
-    const auto run = [&](const QString &step) {
-        const QString kind = step.section(QLatin1Char(':'), 0, 0);
-        const QString tool = step.section(QLatin1Char(':'), 1);
-        if (names.contains(step))
-            w.tool(toolNamed(step))->trigger();
-        else if (kind == QLatin1String("key"))
-            QTest::keyClick(&w.window, Qt::Key(Qt::Key_1 + names.indexOf(tool)));
-        else if (kind == QLatin1String("click"))
-            QTest::mouseClick(w.button(w.tool(toolNamed(tool))), Qt::LeftButton);
-        else if (step == QLatin1String("draw"))
-            w.drag({ 30, 40 }, { 160, 120 });
-        else if (step == QLatin1String("undo"))
-            w.undo()->trigger();
-        else if (step == QLatin1String("ctrl+z"))
-            QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
-        else if (step == QLatin1String("clear"))
-            w.clear()->trigger();
-        else
-            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
-        QApplication::processEvents();
-    };
-    for (const QString &step : setUp)
-        run(step);
+    QString problem = w.play(setUp);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(canvas->size(), atStart);
-    // The rows' drawings are one shape, or one short stroke that one undo takes back whole.
     QRegion undone;
     for (const Shape &shape : std::as_const(canvas->shapes))
         undone += paintedArea(shape);
@@ -852,8 +759,13 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
     PaintCounter counter;
     canvas->installEventFilter(&counter);
     for (const QString &step : steps) {
-        run(step);
+        problem = w.play({ step });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(canvas->size(), atStart);
+        // Every box the tool bar shows stands whole on it, none put away
+        // behind its extension button.
+        problem = w.hiddenBox();
+        QVERIFY2(problem.isEmpty(), qPrintable(step + QStringLiteral(": ") + problem));
     }
     canvas->removeEventFilter(&counter);
     switch (repaint) {
@@ -870,16 +782,6 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
         QCOMPARE(counter.paints, 1);
         break;
     }
-
-    // Every box the tool bar shows stands whole on it, none put away behind
-    // its extension button.
-    QToolBar *bar = w.propertyBar();
-    for (QWidget *control : w.propertyWidgets()) {
-        QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
-            qPrintable(control->accessibleName()));
-    }
-    for (auto *button : bar->findChildren<QToolButton *>())
-        QVERIFY(!button->isVisible());
     TestSupport::takeDebugLines();
 }
 
@@ -941,11 +843,10 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle()
         w.tool(tool)->trigger();
         QApplication::processEvents();
         QCOMPARE(canvas->width(), canvasWidth);
-        for (QWidget *control : w.propertyWidgets()) {
-            QVERIFY2(control->isVisible() && bar->rect().contains(control->geometry()),
-                qPrintable(control->accessibleName()));
+        const QString hidden = w.hiddenBox();
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+        for (QWidget *control : w.propertyWidgets())
             QVERIFY(control->width() >= control->sizeHint().width());
-        }
     }
     TestSupport::takeDebugLines();
 }

@@ -13,27 +13,15 @@
 
 namespace {
 
-const char *capName(Qt::PenCapStyle cap)
+const char *styleName(Qt::PenStyle style)
 {
-    switch (cap) {
-    case Qt::FlatCap:
-        return "flat";
-    case Qt::SquareCap:
-        return "square";
+    switch (style) {
+    case Qt::NoPen:
+        return "no pen";
+    case Qt::SolidLine:
+        return "solid";
     default:
-        return "round";
-    }
-}
-
-const char *joinName(Qt::PenJoinStyle join)
-{
-    switch (join) {
-    case Qt::BevelJoin:
-        return "bevel";
-    case Qt::MiterJoin:
-        return "miter";
-    default:
-        return "round";
+        return "dash-dot";
     }
 }
 
@@ -145,40 +133,55 @@ void TestShape::paintedAreaHoldsTheDrawing_data()
     // one makes the rounded rectangle's radii larger than its sides.
     const QPoint drags[] = { { 71, 45 }, { -71, 45 }, { 71, -45 }, { -71, -45 }, { 13, 13 },
         { -13, 13 }, { 13, -13 }, { -13, -13 }, { 40, 0 }, { 0, -40 }, { 0, 0 } };
+    // The pens the property tool bar makes: a default QPen (square cap, bevel
+    // join) given a colour, a width from 1 to 99 and a style. No pen still
+    // lets the brush fill; a dash-dot pen has square caps at every dash's end.
     QVector<QPen> pens;
     for (int width : { 1, 2, 7, 30, 99 }) {
-        for (Qt::PenCapStyle cap : { Qt::FlatCap, Qt::SquareCap, Qt::RoundCap }) {
-            for (Qt::PenJoinStyle join : { Qt::BevelJoin, Qt::MiterJoin, Qt::RoundJoin }) {
-                for (Qt::PenStyle style : { Qt::SolidLine, Qt::DashDotLine })
-                    pens << QPen(QColor(20, 40, 200), width, style, cap, join);
-            }
+        for (Qt::PenStyle style : { Qt::NoPen, Qt::SolidLine, Qt::DashDotLine }) {
+            QPen pen(QColor(20, 40, 200));
+            pen.setWidth(width);
+            pen.setStyle(style);
+            pens << pen;
         }
     }
 
+    const auto shapeOf = [](ShapeType type, EllipseAnchor anchor, const QPen &pen, QPoint drag) {
+        Shape shape;
+        shape.type = type;
+        shape.ellipseAnchor = anchor;
+        shape.radiusX = 12;
+        shape.radiusY = 5;
+        shape.pen = pen;
+        shape.brush = QBrush(QColor(200, 120, 20, 160));
+        // The first point in the middle of an image that holds twice the
+        // drag each way and twice the pen's width around it.
+        const int margin = marginFor(pen);
+        shape.x1 = margin + 71;
+        shape.y1 = margin + 45;
+        shape.x2 = shape.x1 + drag.x();
+        shape.y2 = shape.y1 + drag.y();
+        return shape;
+    };
     for (const auto &kind : kinds) {
         for (const QPen &pen : std::as_const(pens)) {
+            // Without a pen a line or a point draws nothing.
+            if (pen.style() == Qt::NoPen
+                && (kind.type == ShapeType::Line || kind.type == ShapeType::Point))
+                continue;
             for (QPoint drag : drags) {
-                Shape shape;
-                shape.type = kind.type;
-                shape.ellipseAnchor = kind.anchor;
-                shape.radiusX = 12;
-                shape.radiusY = 5;
-                shape.pen = pen;
-                shape.brush = QBrush(QColor(200, 120, 20, 160));
-                // The first point in the middle of an image that holds twice
-                // the drag each way and twice the pen's width around it.
-                const int margin = marginFor(pen);
-                shape.x1 = margin + 71;
-                shape.y1 = margin + 45;
-                shape.x2 = shape.x1 + drag.x();
-                shape.y2 = shape.y1 + drag.y();
-                QTest::addRow("%s, pen %d, %s, %s cap, %s join, drag (%d, %d)", kind.name,
-                    pen.width(), pen.style() == Qt::SolidLine ? "solid" : "dash-dot",
-                    capName(pen.capStyle()), joinName(pen.joinStyle()), drag.x(), drag.y())
-                    << shape;
+                QTest::addRow("%s, pen %d, %s, drag (%d, %d)", kind.name, pen.width(),
+                    styleName(pen.style()), drag.x(), drag.y())
+                    << shapeOf(kind.type, kind.anchor, pen, drag);
             }
         }
     }
+    // The area holds for other caps and for round joins too, which reach no
+    // further than a square cap's corner; only a miter join would.
+    QTest::newRow("rounded rectangle, pen 30, dash-dot, round cap and join, drag (13, -13)")
+        << shapeOf(ShapeType::RoundedRect, EllipseAnchor::Center,
+               QPen(QColor(20, 40, 200), 30, Qt::DashDotLine, Qt::RoundCap, Qt::RoundJoin),
+               QPoint(13, -13));
 }
 
 // The canvas repaints only the areas of what changed and hands a partial

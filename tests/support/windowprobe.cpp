@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -194,4 +195,57 @@ void WindowProbe::drag(const QVector<QPoint> &path) const
     for (QPoint at : path.mid(1))
         sendMouse(canvas(), QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
     sendMouse(canvas(), QEvent::MouseButtonRelease, path.constLast(), Qt::LeftButton, Qt::NoButton);
+}
+
+QString WindowProbe::play(const QStringList &steps)
+{
+    static const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
+    for (const QString &step : steps) {
+        const QString kind = step.section(QLatin1Char(':'), 0, 0);
+        const QString named = step.section(QLatin1Char(':'), 1);
+        const int tool = names.indexOf(step.contains(QLatin1Char(':')) ? named : step);
+        bool taken = true;
+        if (!step.contains(QLatin1Char(':')) && tool >= 0)
+            this->tool(tools.at(tool))->trigger();
+        else if (kind == QLatin1String("key") && tool >= 0)
+            QTest::keyClick(&window, Qt::Key(Qt::Key_1 + tool));
+        else if (kind == QLatin1String("click") && tool >= 0)
+            QTest::mouseClick(button(this->tool(tools.at(tool))), Qt::LeftButton);
+        else if (kind == QLatin1String("c"))
+            taken = choose(PropertyPairs::BrushColor, named);
+        else if (step == QLatin1String("drag"))
+            drag({ { 30, 40 }, { 60, 50 }, { 90, 80 }, { 120, 100 } });
+        else if (step == QLatin1String("u"))
+            undo()->trigger();
+        else if (step == QLatin1String("ctrl+z"))
+            QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        else if (step == QLatin1String("x"))
+            clear()->trigger();
+        else if (step.startsWith(QLatin1Char('s')))
+            taken = choose(PropertyPairs::PenStyle, step.mid(1).toInt());
+        else if (step.startsWith(QLatin1Char('b')))
+            taken = choose(PropertyPairs::BrushStyle, step.mid(1).toInt());
+        else
+            return QStringLiteral("unknown step ") + step;
+        if (!taken)
+            return QStringLiteral("no box or item for step ") + step;
+        QApplication::processEvents();
+    }
+    return QString();
+}
+
+QString WindowProbe::hiddenBox() const
+{
+    QToolBar *bar = propertyBar();
+    for (QWidget *box : propertyWidgets()) {
+        if (!box->isVisible() || !bar->rect().contains(box->geometry())) {
+            const auto *label = qobject_cast<QLabel *>(box);
+            return label ? label->text() : box->accessibleName();
+        }
+    }
+    for (auto *button : bar->findChildren<QToolButton *>()) {
+        if (button->isVisible())
+            return QStringLiteral("the extension button");
+    }
+    return QString();
 }

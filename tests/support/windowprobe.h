@@ -78,6 +78,17 @@ struct WindowProbe
     // The index of an item by its text, or of a swatch by the name of its
     // colour ("blue"); -1 if the box has neither.
     static int itemIndex(const QComboBox *box, const QString &item);
+    // Plays steps as a user takes them, each followed by a pass of the event
+    // loop: a tool's name ("line", "rect", "rounded", "ellipse", "point")
+    // triggers its action, "key:NAME" presses its key and "click:NAME" clicks
+    // its button; "sN" chooses pen style N, "bN" brush style N, "c:NAME" the
+    // brush colour item or swatch by name; "drag" drags across the canvas;
+    // "u" and "ctrl+z" undo, "x" clears. The first step that could not be
+    // taken, or nothing.
+    QString play(const QStringList &steps);
+    // The first box of the property tool bar that does not stand whole on it,
+    // or its extension button when that shows; nothing when all is in view.
+    QString hiddenBox() const;
     // A left-button drag through the points of path, from its first to its last.
     void drag(const QVector<QPoint> &path) const;
     void drag(QPoint from, QPoint to) const { drag({ from, (from + to) / 2, to }); }
