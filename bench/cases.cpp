@@ -249,52 +249,41 @@ void Cases::repaints()
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio, target });
     }
 
-    // A stroke's dot lands on a dashed outline among the points: its repaint
+    // A stroke's dots cross a dashed outline among the points: each repaint
     // draws the outline once, which the region's bounding rectangle spans so
     // that Qt lays its dashes out as a whole repaint does, and the points
     // under the dot.
-    {
-        const int count = options.smoke ? 100 : 100000;
+    const auto acrossOutline = [&](const char *outlineName, int count, Shape outline,
+                                   QPoint onOutline, int repetitions, double target) {
         canvas->shapes = makeDrawing(points, count, area);
-        Shape ellipse = byName("ellipses, centre").shape;
-        ellipse.pen = QPen(ellipse.pen.color(), 5, Qt::DashLine);
-        ellipse.x1 = centre.x();
-        ellipse.y1 = centre.y();
-        ellipse.x2 = centre.x() + 120;
-        ellipse.y2 = centre.y() + 80;
-        canvas->shapes.append(ellipse);
-        const QPoint onOutline = centre + QPoint(120, 0);
+        canvas->shapes.prepend(outline);
         arm(points.shape, onOutline);
-        const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, stroke(onOutline, 15));
-        report.add({ QStringLiteral("one free-hand move and its repaint across a dashed ellipse, "
-                                    "%1 points 5 px vs the whole repaint")
+        const auto times = moveAgainstWholeRepaint(repetitions, stroke(onOutline, 15));
+        report.add({ QStringLiteral("one free-hand move and its repaint across a dashed %1, %2 "
+                                    "points 5 px vs the whole repaint")
+                         .arg(QLatin1String(outlineName))
                          .arg(count),
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
-            Target::atMost(0.03) });
-    }
-
-    // A stroke runs to and fro across a dashed frame drawn around the whole
-    // canvas before a million points: the frame reaches every repaint.
-    {
-        const int count = options.smoke ? 100 : 1000000;
-        canvas->shapes = makeDrawing(points, count, area);
-        Shape frame = points.shape;
-        frame.type = ShapeType::Rect;
-        frame.pen = QPen(Qt::black, 2, Qt::DashLine);
-        frame.brush = QBrush();
-        frame.x1 = frame.y1 = 4;
-        frame.x2 = area.width() - 5;
-        frame.y2 = area.height() - 5;
-        canvas->shapes.prepend(frame);
-        const QPoint onFrame(frame.x1, centre.y());
-        arm(points.shape, onFrame);
-        const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 7, stroke(onFrame, 15));
-        report.add({ QStringLiteral("one free-hand move and its repaint across a dashed frame "
-                                    "around the canvas, %1 points 5 px vs the whole repaint")
-                         .arg(count),
-            ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
-            Target::atMost(0.01) });
-    }
+            Target::atMost(target) });
+    };
+    Shape ellipse = byName("ellipses, centre").shape;
+    ellipse.pen = QPen(ellipse.pen.color(), 5, Qt::DashLine);
+    ellipse.x1 = centre.x();
+    ellipse.y1 = centre.y();
+    ellipse.x2 = centre.x() + 120;
+    ellipse.y2 = centre.y() + 80;
+    acrossOutline("ellipse", options.smoke ? 100 : 100000, ellipse, centre + QPoint(120, 0),
+        options.smoke ? 1 : 15, 0.03);
+    // A frame drawn around the whole canvas reaches every repaint.
+    Shape frame = points.shape;
+    frame.type = ShapeType::Rect;
+    frame.pen = QPen(Qt::black, 2, Qt::DashLine);
+    frame.brush = QBrush();
+    frame.x1 = frame.y1 = 4;
+    frame.x2 = area.width() - 5;
+    frame.y2 = area.height() - 5;
+    acrossOutline("frame around the canvas", options.smoke ? 100 : 1000000, frame,
+        QPoint(frame.x1, centre.y()), options.smoke ? 1 : 7, 0.01);
 
     // The same stroke in a corner that no entry reaches within 100 px, over a
     // million points elsewhere and, in a second window, over none.
