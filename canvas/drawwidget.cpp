@@ -93,21 +93,21 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     }
     if (previewShown())
         paint(current);
-    // The canvas's own requests span their outlines before they are made,
-    // and so does a region asked for again: should Qt paint less of it than
-    // asked, asking once more would never end.
-    const bool followUp = std::exchange(askedAgain, false);
-    if (partial && !followUp)
+    // The canvas's own requests span their outlines before they are made.
+    // A partial render() lays dashes out within its own bounding rectangle
+    // and cannot be mended; what it asks for again only repaints the screen.
+    const QRegion asked = std::exchange(askedAgain, QRegion());
+    if (partial && !(event->region() - asked).isEmpty())
         askedAgain = completeCutOutlines(event->region());
 }
 
-bool DrawWidget::completeCutOutlines(const QRegion &painted)
+QRegion DrawWidget::completeCutOutlines(const QRegion &painted)
 {
     const QRegion spanning = spanningOutlines(painted);
     if (spanning == (painted & rect()))
-        return false;
+        return QRegion();
     update(spanning);
-    return true;
+    return spanning;
 }
 
 QRegion DrawWidget::spanningOutlines(const QRegion &region)

@@ -59,17 +59,18 @@ private:
     void requestRepaint(const QRegion &region);
     // Qt asks for regions of its own too (a popup or a tool tip closing, an
     // expose): where one of them cut a dashed outline without spanning it,
-    // it is asked for again with what the outline takes. Returns whether it
-    // asked.
-    bool completeCutOutlines(const QRegion &painted);
+    // it is asked for again with what the outline takes. Returns what it
+    // asked for, or nothing.
+    QRegion completeCutOutlines(const QRegion &painted);
 
     // Where the preview may still show, on screen or in a whole repaint, until
     // the next repaint a mouse event asks for.
     QRect previewToClear;
-    // Whether the last paint asked for its region again. The paint that
-    // follows asks for nothing more, whatever Qt delivered, so that asking
-    // ends however much of a region Qt paints.
-    bool askedAgain = false;
+    // What the last paint asked for again. It spans every outline it cuts,
+    // so a paint of it, or of less of it where Qt paints less than asked,
+    // asks for nothing more, and the asking ends. A paint that holds more
+    // than it, a region Qt joined to it, is completed as any other.
+    QRegion askedAgain;
     // Where the entries of shapes lie, for the partial repaints.
     ShapeIndex index;
 };

@@ -247,9 +247,11 @@ QRegion ShapeIndex::spanningDashedOutlines(
         }
         if (needed == spanned)
             break;
-        added = QRegion(QRect(needed.topLeft(), QSize(1, 1)))
-            + QRegion(QRect(needed.bottomRight(), QSize(1, 1)));
-        added -= grown;
+        added = QRegion();
+        for (const QPoint corner : { needed.topLeft(), needed.bottomRight() }) {
+            if (!spanned.contains(corner))
+                added += QRect(corner, QSize(1, 1));
+        }
         grown += added;
     }
     return grown;

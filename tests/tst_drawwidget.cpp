@@ -898,11 +898,18 @@ void TestDrawWidget::aMoveAcrossADashedOutlineRepaintsLittle()
     QFETCH(Shape, outline);
     DrawWidget canvas;
     canvas.resize(300, 200);
-    canvas.shapes = { outline };
-    canvas.current.type = ShapeType::Point;
-    canvas.current.pen = QPen(Qt::blue, 5);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    // Drawn as a user draws it, so that the canvas learns of it as it does then.
+    canvas.current = outline;
+    const QPoint corner(outline.x2, outline.y2);
+    sendMouse(&canvas, QEvent::MouseButtonPress, QPoint(outline.x1, outline.y1), Qt::LeftButton,
+        Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseMove, corner, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&canvas, QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(canvas.shapes.size(), 1);
+    canvas.current.type = ShapeType::Point;
+    canvas.current.pen = QPen(Qt::blue, 5);
     RepaintWatch watch(&canvas);
     PaintCounter counter;
     canvas.installEventFilter(&counter);
@@ -922,6 +929,8 @@ void TestDrawWidget::aMoveAcrossADashedOutlineRepaintsLittle()
         counter.painted = QRegion();
         sendMouse(&canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         QApplication::processEvents();
+        QCOMPARE(counter.paints, 1);
+        counter.paints = 0;
         // The two far corners of the outline's area, a pixel each.
         const QRegion beyond = counter.painted - dotAt(last) - dotAt(at);
         const QString problem = watch.check(RepaintWatch::Step::Change);
