@@ -11,18 +11,24 @@
 # tests and the plain end-to-end run (CTest labels "unit" and "sanitize").
 #   MIRVALE_QT_VERSIONS="5 6"      the Qt major versions to test (the default)
 #   MIRVALE_SKIP_SANITIZERS=1      leaves the sanitizer round out
-#   --quick                        the maintainer's loop instead: builds Qt 5
-#                                  in build-test/ as it stands and runs the
-#                                  unit and widget tests with a short model
-#                                  run, installing nothing
+#   --quick                        the maintainer's loop instead: builds the
+#                                  unit and widget tests in build-test/ (Qt 5
+#                                  unless it was configured otherwise) and
+#                                  runs them with a short model run,
+#                                  installing nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 if [ "${1:-}" = --quick ]; then
-    [ -f build-test/CMakeCache.txt ] ||
+    if [ -f build-test/CMakeCache.txt ]; then
+        cmake -S . -B build-test >/dev/null
+    else
         cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_WERROR=ON >/dev/null
-    cmake --build build-test -j"$jobs"
+    fi
+    # Only what the unit tests run: each is the program of its own name.
+    mapfile -t targets < <(ctest --test-dir build-test -N -L unit | sed -n 's/^ *Test *#[0-9]*: //p')
+    cmake --build build-test -j"$jobs" --target "${targets[@]}"
     MIRVALE_MODEL_SEQUENCES=${MIRVALE_MODEL_SEQUENCES:-6} \
         ctest --test-dir build-test --output-on-failure -j"$jobs" -L unit
     exit
