@@ -55,11 +55,11 @@ round() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" ${labels:+-L "$labels"}
 }
 
-newest=
+newest=0
 for version in $versions; do
     suffix=$([ "$version" = 5 ] || echo "-qt$version")
     round "build-test$suffix" "" -DMIRVALE_QT_MAJOR="$version"
-    newest=$version
+    newest=$((version > newest ? version : newest))
 done
 # The program's code is the same on both versions; Qt 6's QList keeps its
 # entries in one block, which moves as the drawing grows, so a reference kept
