@@ -5,14 +5,17 @@
 # Included by the top-level CMakeLists.txt before its targets: the same source
 # gives the same program and package wherever and whenever it is built.
 
-# The debug information, and so the build id, names the source and
-# build folders only relative to the source folder, as Debian's own builds
-# do; a build folder inside the source folder is mapped with it.
-add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
-cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" NORMALIZE MIRVALE_BINARY_DIR_INSIDE)
-if(NOT MIRVALE_BINARY_DIR_INSIDE)
-    add_compile_options("-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
-endif()
+# The debug information, and so the build id, names the source folder "."
+# and the build folder "./build", wherever each lies, as Debian's own builds
+# do. GCC tries the last map first, so a build folder inside the source
+# folder is mapped as a build folder.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+# moc's files include the header they were made from by its path relative to
+# the build folder, which would carry the way from the build folder to the
+# source folder into the debug information; by its name in the include path
+# they do not.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
 # The time that stands for the build wherever a time is written: that of the
 # last commit, or where there is no history (an exported tarball) that of
 # the newest source file; SOURCE_DATE_EPOCH set at configure time wins. In a

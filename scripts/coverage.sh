@@ -23,14 +23,12 @@ esac
 scripts/deps.sh build "qt$qt" test coverage
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DMIRVALE_QT_MAJOR="$qt" -DMIRVALE_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage >/dev/null
-tests=(tst_drawwidget tst_mainwindow tst_model tst_scale tst_shape)
-targets=("${tests[@]}")
-if [ "${MIRVALE_COVERAGE_DISPLAY:-0}" = 1 ]; then
-    targets+=(tst_desktop tst_e2e mirvale)
-    tests+=(desktop desktop_small_screen e2e e2e_wayland e2e_dark)
-fi
-cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+# The tests are chosen by their CTest labels; the build makes everything they
+# run, and the package's check, which builds again, is not one of them.
+labels=unit
+[ "${MIRVALE_COVERAGE_DISPLAY:-0}" = 1 ] && labels='unit|display'
+cmake --build "$dir" -j"$(nproc)"
 # Counts from an earlier run would add up with this one's.
 find "$dir" -name '*.gcda' -delete
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "^($labels)\$"
 gcovr --root . --filter 'app/' --filter 'canvas/' "$dir"

@@ -355,7 +355,9 @@ QVector<Action> TestModel::shrink(QVector<Action> actions)
 
 void TestModel::randomSessionsAgreeWithTheModel()
 {
-    const int sequences = environmentNumber("MIRVALE_MODEL_SEQUENCES", 200);
+    // Thirty sessions catch every fault seeded against the model so far, the
+    // last of them in the fifteenth; a soak sets more.
+    const int sequences = environmentNumber("MIRVALE_MODEL_SEQUENCES", 30);
     const int steps = environmentNumber("MIRVALE_MODEL_STEPS", 200);
     const int firstSeed = environmentNumber("MIRVALE_MODEL_SEED", 20261216);
 

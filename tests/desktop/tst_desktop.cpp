@@ -689,6 +689,14 @@ void TestDesktop::theWholeWindowLiesOnTheScreen()
     const QSize room = window.screen()->availableGeometry().size();
     if (room.width() < 800 || room.height() < 600) {
         QTRY_VERIFY(window.isMaximized());
+        // A user un-maximises a window seen maximised: once the window manager
+        // has acted and Qt has read its answer. Qt takes the state it asks
+        // for at once and reads the window manager's state only as its notice
+        // comes in, so an un-maximise sent ahead of that reading leaves both
+        // notices reading un-maximised, and Qt believing the window maximised.
+        QTRY_VERIFY(
+            XSession::windowStates(id).contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")));
+        QGuiApplication::sync();
         // Un-maximised as by the button on the title bar.
         QVERIFY(x.wmctrl(
             { "-i", "-r", QString::number(id), "-b", "remove,maximized_vert,maximized_horz" }));

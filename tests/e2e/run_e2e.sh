@@ -7,7 +7,7 @@
 # Runs the end-to-end driver against the built program in an X server of its
 # own, which xvfb-run finds a free display for and ends afterwards; the
 # program, started by the driver, dies with it should the driver fail first.
-#   run_e2e.sh [--wayland | --dark QT_MAJOR] DRIVER PROGRAM
+#   run_e2e.sh [--wayland | --dark QT_MAJOR] DRIVER PROGRAM [TEST FUNCTION...]
 # --wayland: the program runs as a native Wayland client of weston, which
 # shows its output as a window in that X server, drawn in software.
 # --dark: the program and the driver's twin of its window run under the dark
@@ -24,7 +24,7 @@ if [ "${1:-}" = --in-session ]; then
         session_wait weston "no socket $socket" test -S "$XDG_RUNTIME_DIR/$socket"
         export WAYLAND_DISPLAY=$socket
     fi
-    QT_QPA_PLATFORM=xcb MIRVALE_PROGRAM=$2 "$1"
+    QT_QPA_PLATFORM=xcb MIRVALE_PROGRAM=$2 "$1" "${@:3}"
     exit
 fi
 
@@ -51,4 +51,4 @@ session_runtime "e2e-$run"
 export MIRVALE_E2E_SHOTS=$PWD/e2e-shots-$run
 mkdir -p "$MIRVALE_E2E_SHOTS"
 xvfb-run -a -e "$XDG_RUNTIME_DIR/xvfb.log" -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" \
-    "$0" --in-session "$1" "$2"
+    "$0" --in-session "$@"

@@ -171,9 +171,10 @@ icons=$(window_icon "$theme")
 # The README's route a second time, at another path and a while later: a
 # copy of the source, as a clone would be (with the history, and the files'
 # times of now), configured and built as scripts/run.sh does, then installed
-# and packaged. The build folder stands where the first one does in its
-# source folder. A sanitizer build is for the tests, not for a package, and
-# is not repeated.
+# and packaged. The package must not depend on where the build folder lies, so
+# the second one lies outside its source folder where the first lies inside
+# its own, and inside where the first lies outside. A sanitizer build is for
+# the tests, not for a package, and is not repeated.
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 if [ "$(cache_value MIRVALE_SANITIZE)" = ON ]; then
     echo "package ok: $(basename "$deb") (the build for the sanitizers is not built twice)"
@@ -188,10 +189,9 @@ else
     # A tarball unpacked twice keeps the files' times.
     tar -C "$source" --exclude='./build*' -cf - . | tar -C "$second" -xf -
 fi
-relative=$(realpath --relative-to="$source" "$build")
-case "$relative" in
-../* | /*) second_build=$scratch/elsewhere/$(basename "$build") ;;
-*) second_build=$second/$relative ;;
+case "$(realpath --relative-to="$source" "$build")" in
+../* | /*) second_build=$second/build ;;
+*) second_build=$scratch/elsewhere/build-mirvale ;;
 esac
 cmake -S "$second" -B "$second_build" -DCMAKE_BUILD_TYPE="$(cache_value CMAKE_BUILD_TYPE)" \
     -DMIRVALE_QT_MAJOR="$qt" -DMIRVALE_BUILD_TESTS=OFF -DMIRVALE_BUILD_BENCH=OFF >"$scratch/second.log" \
