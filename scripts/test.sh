@@ -26,9 +26,8 @@ if [ "${1:-}" = --quick ]; then
     else
         cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_WERROR=ON >/dev/null
     fi
-    # Only what the unit tests run: each is the program of its own name.
-    mapfile -t targets < <(ctest --test-dir build-test -N -L unit | sed -n 's/^ *Test *#[0-9]*: //p')
-    cmake --build build-test -j"$jobs" --target "${targets[@]}"
+    # Only what the unit tests run.
+    cmake --build build-test -j"$jobs" --target unit_tests
     MIRVALE_MODEL_SEQUENCES=${MIRVALE_MODEL_SEQUENCES:-6} \
         ctest --test-dir build-test --output-on-failure -j"$jobs" -L unit
     exit

@@ -100,7 +100,14 @@ class TestDrawWidget : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { TestSupport::installMessageLog(); }
+    void initTestCase()
+    {
+        TestSupport::installMessageLog();
+        // The run at twice the density is worth nothing at one.
+        const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+        if (!scale.isEmpty())
+            QCOMPARE(qApp->devicePixelRatio(), scale.toDouble());
+    }
     void cleanup() { VERIFY_NO_WARNINGS(); }
 
     void startsEmptyAndUnarmed();
@@ -806,18 +813,23 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
     QTest::addColumn<bool>("synchronous");
     QTest::addColumn<int>("paints");
     QTest::addColumn<Shape>("preview");
+    // Asked for straight after each synchronous repaint, so that Qt joins it
+    // to what that repaint asks for again.
+    QTest::addColumn<QRegion>("joined");
 
     // Where a tool tip or a popup closed over the canvas, or a part of it
     // was exposed, across the outlines of the drawing below or beside them.
     const QRegion acrossTheEllipse(110, 90, 20, 20);
     const QRegion acrossTheOthers = QRegion(120, 40, 20, 20) + QRegion(140, 180, 25, 20);
     const Shape none;
-    QTest::newRow("update across the dashed ellipse") << acrossTheEllipse << false << 2 << none;
-    QTest::newRow("repaint across the dashed ellipse") << acrossTheEllipse << true << 2 << none;
+    QTest::newRow("update across the dashed ellipse")
+        << acrossTheEllipse << false << 2 << none << QRegion();
+    QTest::newRow("repaint across the dashed ellipse")
+        << acrossTheEllipse << true << 2 << none << QRegion();
     QTest::newRow("update across the line and the rounded rectangle")
-        << acrossTheOthers << false << 4 << none;
+        << acrossTheOthers << false << 4 << none << QRegion();
     QTest::newRow("repaint across the line and the rounded rectangle")
-        << acrossTheOthers << true << 4 << none;
+        << acrossTheOthers << true << 4 << none << QRegion();
     QRegion aroundTheEllipse;
     for (int angle = 10; angle < 360; angle += 40) {
         const QPoint on(200 + qRound(80 * qCos(qDegreesToRadians(qreal(angle)))),
@@ -825,13 +837,16 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines_data()
         aroundTheEllipse += QRect(on - QPoint(6, 6), QSize(12, 12));
     }
     QTest::newRow("update of squares around the dashed ellipse")
-        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount() << none;
-    QTest::newRow("update of bare paper") << QRegion(30, 120, 10, 10) << false << 1 << none;
+        << aroundTheEllipse << false << 2 * aroundTheEllipse.rectCount() << none << QRegion();
+    QTest::newRow("update of bare paper")
+        << QRegion(30, 120, 10, 10) << false << 1 << none << QRegion();
     // The shape being drawn is on screen but not in the list.
     const Shape dottedPreview
         = shapeOf(ShapeType::Ellipse, QLine(70, 150, 115, 185), QPen(Qt::black, 3, Qt::DotLine));
     QTest::newRow("update across the preview of a dotted ellipse")
-        << QRegion(19, 144, 12, 12) << false << 2 << dottedPreview;
+        << QRegion(19, 144, 12, 12) << false << 2 << dottedPreview << QRegion();
+    QTest::newRow("repaint across the dashed ellipse, joined by an update across the line")
+        << QRegion(190, 140, 20, 20) << true << 3 << none << QRegion(140, 180, 25, 20);
 }
 
 // A repaint that Qt asks for and that cuts a dashed or dotted outline is
@@ -844,6 +859,7 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
     QFETCH(bool, synchronous);
     QFETCH(int, paints);
     QFETCH(Shape, preview);
+    QFETCH(QRegion, joined);
 
     DrawWidget canvas;
     canvas.resize(300, 200);
@@ -867,6 +883,8 @@ void TestDrawWidget::repaintsQtAsksForTakeWholeOutlines()
             canvas.repaint(rect);
         else
             canvas.update(rect);
+        if (!joined.isEmpty())
+            canvas.update(joined);
         const QString problem = watch.checkScreen();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
@@ -926,11 +944,12 @@ void TestDrawWidget::aMoveAcrossADashedOutlineRepaintsLittle()
     // Down through the middle, across the outlines' top and bottom edges.
     for (int y = 6; y < 200; y += 5) {
         const QPoint at(150 + (y % 3), y);
+        // The watch's own pictures are paints too.
         counter.painted = QRegion();
+        counter.paints = 0;
         sendMouse(&canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         QApplication::processEvents();
         QCOMPARE(counter.paints, 1);
-        counter.paints = 0;
         // The two far corners of the outline's area, a pixel each.
         const QRegion beyond = counter.painted - dotAt(last) - dotAt(at);
         const QString problem = watch.check(RepaintWatch::Step::Change);
