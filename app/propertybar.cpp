@@ -69,8 +69,6 @@ struct MainWindow::PropertyPair
     }
 
     static const std::array<PropertyPair, 8> &all();
-    // An item of a swatch's size and no colour, in place of all the swatches.
-    static void addSwatchSizedItem(QComboBox *box);
 
     // What a pair is built for: to be shown, or only to take its size.
     enum class Purpose { Show, Measure };
@@ -148,6 +146,28 @@ void MainWindow::removeRadiusControls()
 {
     removeControls(ControlGroup::Radius);
 }
+
+namespace {
+
+constexpr QSize swatchSize(70, 20);
+
+// A box of swatches is as wide as its widest item, a bar beside no text.
+void showSwatchBars(QComboBox *box)
+{
+    box->setIconSize(swatchSize);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+// An item of a swatch's size and no colour, in place of all the swatches.
+void addSwatchSizedItem(QComboBox *box)
+{
+    QPixmap bar(swatchSize);
+    bar.fill(Qt::transparent);
+    box->addItem(QIcon(bar), QString());
+    showSwatchBars(box);
+}
+
+} // namespace
 
 std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build(Purpose purpose) const
 {
@@ -287,27 +307,6 @@ void MainWindow::removeToolBarWidget(QWidget *widget)
     }
     delete widget;
     delete holder;
-}
-
-namespace {
-
-constexpr QSize swatchSize(70, 20);
-
-// A box of swatches is as wide as its widest item, a bar beside no text.
-void showSwatchBars(QComboBox *box)
-{
-    box->setIconSize(swatchSize);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-}
-
-} // namespace
-
-void MainWindow::PropertyPair::addSwatchSizedItem(QComboBox *box)
-{
-    QPixmap bar(swatchSize);
-    bar.fill(Qt::transparent);
-    box->addItem(QIcon(bar), QString());
-    showSwatchBars(box);
 }
 
 void MainWindow::fillColorSwatches(QComboBox *box)
