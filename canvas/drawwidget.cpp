@@ -93,21 +93,18 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     }
     if (previewShown())
         paint(current);
-    // The canvas's own requests span their outlines before they are made.
     // A partial render() lays dashes out within its own bounding rectangle
     // and cannot be mended; what it asks for again only repaints the screen.
-    const QRegion asked = std::exchange(askedAgain, QRegion());
+    const QRegion asked = std::exchange(askedFor, QRegion());
     if (partial && !(event->region() - asked).isEmpty())
-        askedAgain = completeCutOutlines(event->region());
+        completeCutOutlines(event->region());
 }
 
-QRegion DrawWidget::completeCutOutlines(const QRegion &painted)
+void DrawWidget::completeCutOutlines(const QRegion &painted)
 {
     const QRegion spanning = spanningOutlines(painted);
-    if (spanning == (painted & rect()))
-        return QRegion();
-    update(spanning);
-    return spanning;
+    if (spanning != (painted & rect()))
+        askFor(spanning);
 }
 
 QRegion DrawWidget::spanningOutlines(const QRegion &region)
@@ -118,7 +115,13 @@ QRegion DrawWidget::spanningOutlines(const QRegion &region)
 
 void DrawWidget::requestRepaint(const QRegion &region)
 {
-    update(spanningOutlines(region));
+    askFor(spanningOutlines(region));
+}
+
+void DrawWidget::askFor(const QRegion &spanning)
+{
+    askedFor += spanning;
+    update(spanning);
 }
 
 void DrawWidget::repaintAfterMouse(const QRect &previewBefore, const QRect &appended)

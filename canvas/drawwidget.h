@@ -57,20 +57,22 @@ private:
     QRegion spanningOutlines(const QRegion &region);
     // Asks for a repaint of the region and what its outlines take.
     void requestRepaint(const QRegion &region);
+    // Asks for a repaint of a region that spans every outline it cuts.
+    void askFor(const QRegion &spanning);
     // Qt asks for regions of its own too (a popup or a tool tip closing, an
     // expose): where one of them cut a dashed outline without spanning it,
-    // it is asked for again with what the outline takes. Returns what it
-    // asked for, or nothing.
-    QRegion completeCutOutlines(const QRegion &painted);
+    // it is asked for again with what the outline takes.
+    void completeCutOutlines(const QRegion &painted);
 
     // Where the preview may still show, on screen or in a whole repaint, until
     // the next repaint a mouse event asks for.
     QRect previewToClear;
-    // What the last paint asked for again. It spans every outline it cuts,
-    // so a paint of it, or of less of it where Qt paints less than asked,
-    // asks for nothing more, and the asking ends. A paint that holds more
-    // than it, a region Qt joined to it, is completed as any other.
-    QRegion askedAgain;
+    // What the canvas asked for since the last paint, its own requests and
+    // what a paint asked for again. It spans every outline it cuts, so a
+    // paint of it, or of less of it where Qt paints less than asked, needs
+    // no second look, and the asking ends. A paint that holds more than it,
+    // a region Qt joined to it, is completed as any other.
+    QRegion askedFor;
     // Where the entries of shapes lie, for the partial repaints.
     ShapeIndex index;
 };
