@@ -23,11 +23,15 @@ esac
 scripts/deps.sh build "qt$qt" test coverage
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DMIRVALE_QT_MAJOR="$qt" -DMIRVALE_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage >/dev/null
-# The tests are chosen by their CTest labels; the build makes everything they
-# run, and the package's check, which builds again, is not one of them.
+# The tests are chosen by their CTest labels, and the build makes only what
+# they run; the package's check, which builds again, is not one of them.
 labels=unit
-[ "${MIRVALE_COVERAGE_DISPLAY:-0}" = 1 ] && labels='unit|display'
-cmake --build "$dir" -j"$(nproc)"
+targets=(unit_tests)
+if [ "${MIRVALE_COVERAGE_DISPLAY:-0}" = 1 ]; then
+    labels='unit|display'
+    targets+=(tst_desktop tst_e2e mirvale)
+fi
+cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 # Counts from an earlier run would add up with this one's.
 find "$dir" -name '*.gcda' -delete
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "^($labels)\$"
