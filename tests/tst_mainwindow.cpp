@@ -264,14 +264,9 @@ void TestMainWindow::choosingTools_data()
         QTest::addRow("%s, toggled through the accessibility interface", name.constData())
             << Triggers { toggle(tool), toggle(tool), toggle(other), toggle(tool) };
     }
-    // From each tool to each other one: the tools by their places 0 to 4,
-    // stepping by one, then two, three and four places around.
     Triggers everyChange;
-    for (int step = 1; step <= 4; ++step) {
-        for (int i = 0; i < 5; ++i)
-            everyChange << click(WindowProbe::tools.at(i * step % 5));
-    }
-    everyChange << click(WindowProbe::tools.at(0));
+    for (int place : WindowProbe::everyToolChange())
+        everyChange << click(WindowProbe::tools.at(place));
     QTest::newRow("from each tool to each other one") << everyChange;
     using S = ShapeType;
     Triggers run;
@@ -695,22 +690,16 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<Repaint>("repaint");
 
-    // From no tool to the first, then from each tool to each other one: the
-    // tools by their places, stepping by one, then two, three and four
-    // places around.
-    const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
+    // From no tool to the first, then from each tool to each other one.
     QStringList everyChange;
-    for (int step = 1; step <= 4; ++step) {
-        for (int i = 0; i < 5; ++i)
-            everyChange << names.at(i * step % 5);
-    }
-    everyChange << names.at(0);
+    for (int place : WindowProbe::everyToolChange())
+        everyChange << WindowProbe::toolNames.at(place);
     QTest::newRow("from each tool to each other one")
         << QStringList() << everyChange << Repaint::Nothing;
     // Each tool from no tool, chosen and put down by its key or button.
     for (const char *way : { "key", "click" }) {
         QStringList steps;
-        for (const QString &tool : names)
+        for (const QString &tool : WindowProbe::toolNames)
             steps << QLatin1String(way) + QLatin1Char(':') + tool
                   << QLatin1String(way) + QLatin1Char(':') + tool;
         QTest::addRow("each tool chosen and put down by %s", way)
@@ -726,7 +715,7 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange_data()
         << QStringList { "rounded" } << QStringList { "u" } << Repaint::Nothing;
     // The undone drawing is one shape of the tool's kind, or one short stroke
     // that one undo takes back whole.
-    for (const QString &tool : names) {
+    for (const QString &tool : WindowProbe::toolNames) {
         QTest::addRow("%s put down by undo of a shape", qPrintable(tool))
             << QStringList { tool, "drag" } << QStringList { "u" } << Repaint::TheUndoneShape;
     }

@@ -197,13 +197,25 @@ void WindowProbe::drag(const QVector<QPoint> &path) const
     sendMouse(canvas(), QEvent::MouseButtonRelease, path.constLast(), Qt::LeftButton, Qt::NoButton);
 }
 
+const QStringList WindowProbe::toolNames = { "line", "rect", "rounded", "ellipse", "point" };
+
+QVector<int> WindowProbe::everyToolChange()
+{
+    QVector<int> places;
+    for (int step = 1; step <= 4; ++step) {
+        for (int i = 0; i < 5; ++i)
+            places << i * step % 5;
+    }
+    places << 0;
+    return places;
+}
+
 QString WindowProbe::play(const QStringList &steps)
 {
-    static const QStringList names = { "line", "rect", "rounded", "ellipse", "point" };
     for (const QString &step : steps) {
         const QString kind = step.section(QLatin1Char(':'), 0, 0);
         const QString named = step.section(QLatin1Char(':'), 1);
-        const int tool = names.indexOf(step.contains(QLatin1Char(':')) ? named : step);
+        const int tool = toolNames.indexOf(step.contains(QLatin1Char(':')) ? named : step);
         bool taken = true;
         if (!step.contains(QLatin1Char(':')) && tool >= 0)
             this->tool(tools.at(tool))->trigger();

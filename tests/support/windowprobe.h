@@ -53,6 +53,12 @@ struct WindowProbe
     // The tools by the shape each draws, in the order of their buttons and keys.
     static constexpr std::array<ShapeType, 5> tools { ShapeType::Line, ShapeType::Rect,
         ShapeType::RoundedRect, ShapeType::Ellipse, ShapeType::Point };
+    // The tools' names in the steps of play(), in the same order.
+    static const QStringList toolNames;
+    // The places of the tools, from the first through every change from
+    // one tool to another: stepping by one place, then two, three and four
+    // around, and back to the first.
+    static QVector<int> everyToolChange();
     // The text a user reads on a tool.
     static QString toolText(ShapeType shape);
     // The line the program writes when the tool is chosen, which numbers the
