@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
 #include <QtMath>
@@ -125,11 +124,6 @@ bool TestDesktop::chooseTool(ShapeType tool)
     if (!clickCentre(w->toolBar("mainToolBar")->widgetForAction(action)))
         return false;
     const bool taken = QTest::qWaitFor([&] { return action->isChecked() != wasChecked; });
-    // Left to rest on the button, the pointer would raise its tool tip over
-    // the button below it, where the next click would land on the tip.
-    const QStatusBar *status = w->window.statusBar();
-    if (!pointTo(status->mapToGlobal(status->rect().center())))
-        return false;
     // The property tool bar is laid out after the event that built it.
     QTest::qWait(100);
     return taken;
