@@ -233,23 +233,25 @@ void MainWindow::addControls(ControlGroup group)
 // The tool bar takes, across itself, the room of its widest pair, whether it
 // shows that pair, others or none: a tool change then leaves the canvas
 // beside it as it is, and a floating tool bar holds every tool's pairs. Every
-// pair is built once, off screen, on a tool bar of the same orientation, so
-// the style and font in use decide the room, as they do on the real one.
+// pair is built once on the bar itself, so that its style, font and layout
+// decide the room as they do for the pairs it shows, and taken off again
+// before anything is laid out or painted: the layout hides what it is given
+// until it next lays out. A second, hidden bar would cost start-up more than
+// all the pairs together.
 void MainWindow::fitPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;
-    QToolBar allPairs;
-    allPairs.setOrientation(bar->orientation());
-    allPairs.setFont(bar->font());
-    if (bar->style() != QApplication::style())
-        allPairs.setStyle(bar->style());
+    QList<QWidget *> measured;
     for (const PropertyPair &pair : PropertyPair::all()) {
         const auto [label, box] = pair.build(PropertyPair::Purpose::Measure);
-        allPairs.addWidget(label);
-        allPairs.addWidget(box);
+        bar->addWidget(label);
+        bar->addWidget(box);
+        measured << label << box;
     }
-    allPairs.ensurePolished();
-    const QSize widest = allPairs.sizeHint();
+    bar->ensurePolished();
+    const QSize widest = bar->sizeHint();
+    for (QWidget *widget : std::as_const(measured))
+        removeToolBarWidget(widget);
     if (bar->orientation() == Qt::Vertical)
         bar->setMinimumSize(widest.width(), 0);
     else

@@ -2,11 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Starts like the program does and ends the process at the window's first
-// paint. With --plain it opens a bare QMainWindow of the same size with the
-// same status-bar text instead: the least any Qt program showing such a
-// window must do. The text counts because Qt 6 loads its font database at the
-// first text a window measures.
+// Starts like the program does and ends the process once the window's first
+// frame is painted, status bar and all. With --plain it opens a bare
+// QMainWindow of the same size with the same status-bar text instead: the
+// least any Qt program showing such a window must do. The text counts because
+// Qt 6 loads its font database at the first text a window measures, and any
+// window that shows Chinese text loads a font for it and shapes it before the
+// user sees it.
 
 #include "mainwindow.h"
 
@@ -25,10 +27,18 @@ class FirstPaint : public QObject
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            std::_Exit(0);
+        // The window paints its frame first and its children after it, in the
+        // same pass; what is posted now runs once the pass is over.
+        if (event->type() == QEvent::Paint && !ending) {
+            ending = true;
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        }
         return false;
     }
+
+private:
+    bool ending = false;
 };
 
 } // namespace
@@ -47,7 +57,6 @@ int main(int argc, char *argv[])
     } else {
         window = std::make_unique<MainWindow>();
     }
-    // The main window paints its frame first; its children follow in the same pass.
     window->installEventFilter(&firstPaint);
     window->show();
     return app.exec();
