@@ -542,10 +542,17 @@ void Cases::startup()
             probe.waitForFinished(30000);
         };
     };
-    const auto times = interleaved(
-        options.smoke ? 1 : 21, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
+    const int repetitions = options.smoke ? 1 : 21;
+    const auto times
+        = interleaved(repetitions, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
     report.add({ QStringLiteral("start-up to first paint (offscreen)"), ms(times.ours),
         ms(times.baseline), ratioText(times.ratio), times.ratio, Target::atMost(1.2) });
+    // Against a window with the same frame: what the program's own code adds.
+    const auto framed
+        = interleaved(repetitions, launch({}), launch({ QStringLiteral("--frame") }), Clock::Wall);
+    report.add({ QStringLiteral("start-up to first paint, against the same frame (offscreen)"),
+        ms(framed.ours), ms(framed.baseline), ratioText(framed.ratio), framed.ratio,
+        std::nullopt });
 }
 
 void Cases::callgrind()

@@ -5,7 +5,11 @@
 // Starts like the program does and ends the process once the window's first
 // frame is painted, status bar and all. With --plain it opens a bare
 // QMainWindow of the same size with the same status-bar text instead: the
-// least any Qt program showing such a window must do. The text counts because
+// least any Qt program showing such a window must do. With --frame that
+// window has the program's empty menu bar and two empty upright tool bars as
+// well, which cost Qt itself something at start-up (their extension buttons'
+// icons load the image plugins; on Qt 6 their gradients are filled by worker
+// threads), so that what the program's own code adds stands apart. The text counts because
 // Qt 6 loads its font database at the first text a window measures, and any
 // window that shows Chinese text loads a font for it and shapes it before the
 // user sees it.
@@ -14,7 +18,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +52,18 @@ private:
 int main(int argc, char *argv[])
 {
     const bool plain = argc > 1 && std::strcmp(argv[1], "--plain") == 0;
+    const bool frame = argc > 1 && std::strcmp(argv[1], "--frame") == 0;
     QApplication app(argc, argv);
     FirstPaint firstPaint;
     std::unique_ptr<QMainWindow> window;
-    if (plain) {
+    if (plain || frame) {
         window = std::make_unique<QMainWindow>();
         window->setGeometry(150, 150, 800, 600);
+        if (frame) {
+            window->menuBar();
+            window->addToolBar(Qt::LeftToolBarArea, new QToolBar(window.get()));
+            window->addToolBar(Qt::RightToolBarArea, new QToolBar(window.get()));
+        }
         window->statusBar()->showMessage(
             QStringLiteral("欢迎来到Mirvale!在画图之前,先选一下要画的图形吧!"));
     } else {
