@@ -6,8 +6,8 @@
 
 # Runs the screen-reader test in a session bus and an X server of its own,
 # with the accessibility bus started in that session. The session bus
-# (dbus-run-session) and the X server (xvfb-run) end with this script; the
-# bus launcher is ended here by its id, and the driver ends the program it
+# (dbus-run-session) ends with this script; the X server and the bus
+# launcher are ended here by their ids, and the driver ends the program it
 # starts.
 set -euo pipefail
 . "$(dirname "$0")/../support/session.sh"
@@ -19,6 +19,10 @@ a11y_bus_owned() {
 
 if [ "${1:-}" = --in-session ]; then
     shift
+    # Qt 5 finds the accessibility bus through the address the launcher
+    # leaves on the root window, which is why the server starts first and
+    # why it must not reset (session_xvfb's never does) when a client leaves.
+    session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
     session_start at-spi-bus-launcher /usr/libexec/at-spi-bus-launcher
     # A call to the accessibility bus's name before the launcher owns it
     # would start a second launcher.
@@ -29,8 +33,4 @@ if [ "${1:-}" = --in-session ]; then
 fi
 
 session_runtime accessibility
-# Qt 5 finds the accessibility bus through the address the launcher leaves on
-# the root window, which an X server that resets after its first client
-# leaves would take away again.
-dbus-run-session -- xvfb-run -a -e "$XDG_RUNTIME_DIR/xvfb.log" \
-    -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset" "$0" --in-session "$@"
+dbus-run-session -- "$0" --in-session "$@"

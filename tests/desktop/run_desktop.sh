@@ -4,8 +4,8 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Runs the driver in an X server of its own (xvfb-run, which ends it) under
-# the openbox window manager, which this script starts and ends by its id.
+# Runs the driver in an X server of its own under the openbox window
+# manager, both of which this script starts and ends by their ids.
 #   run_desktop.sh DRIVER [TEST FUNCTION...]
 # MIRVALE_XVFB_SCREEN sets the screen's size (1280x1024 by default), and
 # MIRVALE_PANEL the height in pixels of a panel along the screen's bottom
@@ -13,14 +13,8 @@
 set -euo pipefail
 . "$(dirname "$0")/../support/session.sh"
 
-if [ "${1:-}" != --in-session ]; then
-    session_runtime desktop
-    screen=${MIRVALE_XVFB_SCREEN:-1280x1024}
-    xvfb-run -a -e "$XDG_RUNTIME_DIR/xvfb.log" -s "-screen 0 ${screen}x24 -dpi 96 -nolisten tcp" \
-        "$0" --in-session "$@"
-    exit
-fi
-shift
+session_runtime desktop
+session_xvfb -screen 0 "${MIRVALE_XVFB_SCREEN:-1280x1024}x24" -dpi 96 -nolisten tcp
 
 config=()
 if [ -n "${MIRVALE_PANEL:-}" ]; then

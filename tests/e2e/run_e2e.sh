@@ -5,8 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 # Runs the end-to-end driver against the built program in an X server of its
-# own, which xvfb-run finds a free display for and ends afterwards; the
-# program, started by the driver, dies with it should the driver fail first.
+# own, which this script starts and ends by its id; the program, started by
+# the driver, dies with it should the driver fail first.
 #   run_e2e.sh [--wayland | --dark QT_MAJOR] DRIVER PROGRAM [TEST FUNCTION...]
 # --wayland: the program runs as a native Wayland client of weston, which
 # shows its output as a window in that X server, drawn in software.
@@ -14,19 +14,6 @@
 # theme a desktop gives that Qt version.
 set -euo pipefail
 . "$(dirname "$0")/../support/session.sh"
-
-if [ "${1:-}" = --in-session ]; then
-    shift
-    if [ "$MIRVALE_E2E_RUN" = wayland ]; then
-        socket=mirvale-e2e
-        session_start weston weston --backend=x11-backend.so --use-pixman --socket="$socket" \
-            --width=1200 --height=960 --config="$(cd "$(dirname "$0")" && pwd)/weston.ini"
-        session_wait weston "no socket $socket" test -S "$XDG_RUNTIME_DIR/$socket"
-        export WAYLAND_DISPLAY=$socket
-    fi
-    QT_QPA_PLATFORM=xcb MIRVALE_PROGRAM=$2 "$1" "${@:3}"
-    exit
-fi
 
 run=x11
 case "${1:-}" in
@@ -50,5 +37,12 @@ session_runtime "e2e-$run"
 # Screenshots of a failed step stay in the working directory for a look.
 export MIRVALE_E2E_SHOTS=$PWD/e2e-shots-$run
 mkdir -p "$MIRVALE_E2E_SHOTS"
-xvfb-run -a -e "$XDG_RUNTIME_DIR/xvfb.log" -s "-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" \
-    "$0" --in-session "$@"
+session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
+if [ "$run" = wayland ]; then
+    socket=mirvale-e2e
+    session_start weston weston --backend=x11-backend.so --use-pixman --socket="$socket" \
+        --width=1200 --height=960 --config="$(cd "$(dirname "$0")" && pwd)/weston.ini"
+    session_wait weston "no socket $socket" test -S "$XDG_RUNTIME_DIR/$socket"
+    export WAYLAND_DISPLAY=$socket
+fi
+QT_QPA_PLATFORM=xcb MIRVALE_PROGRAM=$2 "$1" "${@:3}"

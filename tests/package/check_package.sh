@@ -15,6 +15,7 @@
 # the same package bit for bit.
 #   check_package.sh BUILD_DIR [QT_MAJOR [SOURCE_DIR]]
 set -euo pipefail
+. "$(dirname "$0")/../support/session.sh"
 build=$1
 qt=${2:-5}
 source=${3:-$(dirname "$0")/../..}
@@ -150,18 +151,22 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$program" \
 theme=$scratch/theme
 mkdir -p "$theme/icons/hicolor"
 cp /usr/share/icons/hicolor/index.theme "$theme/icons/hicolor/"
-window_icon() {
-    local data=$1 home=$scratch/home-$RANDOM
+# Each look is a subshell, whose exit ends the X server it starts.
+window_icon() (
+    local data=$1 home=$scratch/home-$RANDOM window
     mkdir -p "$home"
-    HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-            QT_QPA_PLATFORM=xcb "$1" >"$2" 2>&1 &
-            program=$!
-            window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1)
-            [ -n "$window" ] && xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u
-            kill "$program"
-            wait "$program" || true' - "$program" "$scratch/icon-run.log"
-}
+    session_runtime window-icon
+    session_xvfb -screen 0 1280x1024x24 -nolisten tcp
+    HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data QT_QPA_PLATFORM=xcb \
+        "$program" >"$scratch/icon-run.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1) || true
+    if [ -n "$window" ]; then
+        xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u || true
+    fi
+    kill "$program_pid"
+    wait "$program_pid" || true
+)
 icons=$(window_icon "$root/usr/share:$theme")
 echo "window icon from the package: $(tr '\n' ' ' <<<"$icons")"
 grep -q "Icon (48 x 48)" <<<"$icons" || { cat "$scratch/icon-run.log"; fail "the installed program's window has no icon from the package"; }

@@ -14,6 +14,10 @@
 #                                   $XDG_RUNTIME_DIR/NAME.log; ended at exit
 #   session_wait NAME WHAT CHECK... runs CHECK until it succeeds, for up to ten
 #                                   seconds; fails with NAME's log otherwise
+#   session_xvfb ARG...             starts Xvfb with ARGs on a free display, its
+#                                   output in $XDG_RUNTIME_DIR/xvfb.log, and
+#                                   exports DISPLAY and XAUTHORITY for it once
+#                                   it accepts clients; ended at exit
 #
 # Each takes over the EXIT trap of the shell that calls it.
 
@@ -47,13 +51,17 @@ session_runtime() {
     trap session_end EXIT
 }
 
+session_track() {
+    session_pids+=("$2")
+    session_pid_of[$1]=$2
+    trap session_end EXIT
+}
+
 session_start() {
     local name=$1
     shift
     "$@" >"$XDG_RUNTIME_DIR/$name.log" 2>&1 &
-    session_pids+=($!)
-    session_pid_of[$name]=$!
-    trap session_end EXIT
+    session_track "$name" $!
 }
 
 session_wait() {
@@ -67,4 +75,35 @@ session_wait() {
     echo "$name did not start: $what" >&2
     cat "$XDG_RUNTIME_DIR/$name.log" >&2
     exit 1
+}
+
+# The server picks its display itself (-displayfd), so two runs can never
+# take the same one, and names it only once it accepts clients; it is ended
+# and waited for by its id, so the next run finds its display free. The
+# cookie is the run's own: the server reads every cookie in its file
+# whatever display the entry names, and the clients' file names the display
+# the server chose. -noreset: a server that resets when its last client
+# leaves drops the clients still in their handshake with it, so a readiness
+# check that connects and leaves while a window manager or the program is
+# connecting would take that one's display away, and the reset would also
+# clear what clients left on the root window.
+session_xvfb() {
+    local display cookie ready=$XDG_RUNTIME_DIR/xvfb-display
+    cookie=$(mcookie)
+    : >"$XDG_RUNTIME_DIR/xvfb-auth"
+    xauth -q -f "$XDG_RUNTIME_DIR/xvfb-auth" add :0 . "$cookie"
+    mkfifo "$ready"
+    Xvfb -displayfd 3 -auth "$XDG_RUNTIME_DIR/xvfb-auth" -noreset "$@" \
+        3>"$ready" >"$XDG_RUNTIME_DIR/xvfb.log" 2>&1 &
+    session_track xvfb $!
+    # The server closes its end once it has written the number, and on an
+    # early death without it.
+    if ! read -r -t 10 display <"$ready" || [ -z "$display" ]; then
+        echo "xvfb did not start: no display named" >&2
+        cat "$XDG_RUNTIME_DIR/xvfb.log" >&2
+        exit 1
+    fi
+    export XAUTHORITY=$XDG_RUNTIME_DIR/Xauthority DISPLAY=:$display
+    : >"$XAUTHORITY"
+    xauth -q add "$DISPLAY" . "$cookie"
 }
