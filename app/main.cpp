@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -30,7 +32,21 @@ int main(int argc, char *argv[])
     const QIcon icon = QIcon::fromTheme(QStringLiteral("mirvale"));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
-    MainWindow window;
-    window.show();
-    return app.exec();
+    int result = 0;
+    {
+        MainWindow window;
+        window.show();
+        result = app.exec();
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5's Wayland client can hang for good as it takes its connection down:
+    // an event thread left waiting in wl_display_read_events() for a read
+    // that never comes, and the application's destructor waiting for that
+    // thread. A busy machine makes it likely; the user sees the window close
+    // and the process stay. With the window gone the program holds nothing
+    // that needs taking down, so on Wayland the process ends here.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        std::_Exit(result);
+#endif
+    return result;
 }
