@@ -181,7 +181,7 @@ void MainWindow::changeEvent(QEvent *event)
         setActionIcons();
     // Another style or font gives the pairs another size.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-        fitPropertyBar();
+        fitPropertyBarLater();
     QMainWindow::changeEvent(event);
 }
 

@@ -63,6 +63,7 @@ private:
     void removeControls(ControlGroup group);
     void removeToolBarWidget(QWidget *widget);
     void fitPropertyBar();
+    void fitPropertyBarLater();
     void fitFloatingPropertyBar();
 
     void setPenColor(int index);
@@ -110,6 +111,8 @@ private:
     QComboBox *brushStyleBox = nullptr;
     // Nothing reads it before the first selection writes it.
     int currentTool = -1;
+    // A fit of the property tool bar is queued.
+    bool propertyBarFitPending = false;
     // The saved values keep a box's value while its pair is not shown.
     int savedPenColor = 7;
     int savedPenWidth = 1;

@@ -6,7 +6,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QIcon>
@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <initializer_list>
 #include <utility>
 
 // One label and box pair of the property tool bar. Every pair is built,
@@ -233,25 +234,24 @@ void MainWindow::addControls(ControlGroup group)
 // The tool bar takes, across itself, the room of its widest pair, whether it
 // shows that pair, others or none: a tool change then leaves the canvas
 // beside it as it is, and a floating tool bar holds every tool's pairs. Every
-// pair is built once on the bar itself, so that its style, font and layout
-// decide the room as they do for the pairs it shows, and taken off again
-// before anything is laid out or painted: the layout hides what it is given
-// until it next lays out. A second, hidden bar would cost start-up more than
-// all the pairs together.
+// pair is built once on the bar itself, so that the bar's style, font, style
+// sheet and layout decide the room as they do for the pairs it shows. They
+// are taken off again before any event is handled, so none is ever shown.
 void MainWindow::fitPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;
-    QList<QWidget *> measured;
+    QList<QAction *> measured;
     for (const PropertyPair &pair : PropertyPair::all()) {
         const auto [label, box] = pair.build(PropertyPair::Purpose::Measure);
-        bar->addWidget(label);
-        bar->addWidget(box);
-        measured << label << box;
+        for (QWidget *widget : std::initializer_list<QWidget *> { label, box }) {
+            measured << bar->addWidget(widget);
+            // A bar polished before polishes no widget that comes later.
+            widget->ensurePolished();
+        }
     }
-    bar->ensurePolished();
     const QSize widest = bar->sizeHint();
-    for (QWidget *widget : std::as_const(measured))
-        removeToolBarWidget(widget);
+    // The widget action deletes its widget with it.
+    qDeleteAll(measured);
     if (bar->orientation() == Qt::Vertical)
         bar->setMinimumSize(widest.width(), 0);
     else
@@ -260,6 +260,23 @@ void MainWindow::fitPropertyBar()
     // out the canvas beside it again when told.
     bar->updateGeometry();
     fitFloatingPropertyBar();
+}
+
+// The window, the bar and the pairs on it hear of another style or font one
+// by one, in no set order; the bar is fitted once all of them have, before
+// the window is painted again.
+void MainWindow::fitPropertyBarLater()
+{
+    if (propertyBarFitPending)
+        return;
+    propertyBarFitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            propertyBarFitPending = false;
+            fitPropertyBar();
+        },
+        Qt::QueuedConnection);
 }
 
 // A floating tool bar is a window of its own that keeps its size as its

@@ -539,20 +539,27 @@ void Cases::startup()
             QProcess probe;
             probe.setProcessEnvironment(environment);
             probe.start(options.probe, arguments);
-            probe.waitForFinished(30000);
+            // A probe that fails would be timed as a quick start.
+            if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit
+                || probe.exitCode() != 0)
+                qFatal(
+                    "the start-up probe %s failed", qPrintable(arguments.join(QLatin1Char(' '))));
         };
     };
     const int repetitions = options.smoke ? 1 : 21;
     const auto times
         = interleaved(repetitions, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
-    report.add({ QStringLiteral("start-up to first paint (offscreen)"), ms(times.ours),
+    report.add({ QStringLiteral("start-up to the first frame (offscreen)"), ms(times.ours),
         ms(times.baseline), ratioText(times.ratio), times.ratio, Target::atMost(1.2) });
-    // Against a window with the same frame: what the program's own code adds.
+    // Against a window with the same menu bar and tool bars: what the
+    // program's own code adds.
     const auto framed
         = interleaved(repetitions, launch({}), launch({ QStringLiteral("--frame") }), Clock::Wall);
-    report.add({ QStringLiteral("start-up to first paint, against the same frame (offscreen)"),
-        ms(framed.ours), ms(framed.baseline), ratioText(framed.ratio), framed.ratio,
-        std::nullopt });
+    report.add(
+        { QStringLiteral(
+              "start-up to the first frame, against the same menu and tool bars (offscreen)"),
+            ms(framed.ours), ms(framed.baseline), ratioText(framed.ratio), framed.ratio,
+            std::nullopt });
 }
 
 void Cases::callgrind()

@@ -5,14 +5,15 @@
 // Starts like the program does and ends the process once the window's first
 // frame is painted, status bar and all. With --plain it opens a bare
 // QMainWindow of the same size with the same status-bar text instead: the
-// least any Qt program showing such a window must do. With --frame that
-// window has the program's empty menu bar and two empty upright tool bars as
-// well, which cost Qt itself something at start-up (their extension buttons'
-// icons load the image plugins; on Qt 6 their gradients are filled by worker
-// threads), so that what the program's own code adds stands apart. The text counts because
+// least any Qt program showing such a window must do. The text counts because
 // Qt 6 loads its font database at the first text a window measures, and any
 // window that shows Chinese text loads a font for it and shapes it before the
-// user sees it.
+// user sees it. With --frame that window also has an empty menu bar and two
+// empty upright tool bars, as the program's window has, which cost Qt itself
+// something at start-up: the menu bar's extension button reads its icon,
+// and the first image read loads every image plugin, and on Qt 6 the tool
+// bars' gradients are filled by worker threads. So what the program's own
+// code adds stands apart.
 
 #include "mainwindow.h"
 

@@ -776,66 +776,103 @@ void TestMainWindow::theCanvasKeepsItsSizeAsToolsChange()
 
 void TestMainWindow::theBarFollowsAnotherFontOrStyle_data()
 {
+    QTest::addColumn<QString>("styleBefore");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QString>("style");
-    QTest::newRow("a larger font") << QApplication::font().pointSize() * 3 / 2 << QString();
-    QTest::newRow("a smaller font") << QApplication::font().pointSize() * 2 / 3 << QString();
-    const QString other
-        = QApplication::style()->objectName().compare(QLatin1String("windows"), Qt::CaseInsensitive)
-            == 0
-        ? QStringLiteral("Fusion")
-        : QStringLiteral("Windows");
-    QTest::newRow("another style") << 0 << other;
+    QTest::addColumn<Qt::ToolBarArea>("area");
+    QTest::addColumn<QString>("styleSheet");
+    const int size = QApplication::font().pointSize();
+    const auto right = Qt::RightToolBarArea;
+    const QString none;
+    QTest::newRow("a larger font") << none << size * 3 / 2 << none << right << none;
+    QTest::newRow("a smaller font") << none << size * 2 / 3 << none << right << none;
+    QTest::newRow("a style sheet")
+        << none << 0 << none << right << QStringLiteral("QLabel, QComboBox { font-size: 30px }");
+    // Either way round: the bars of the two styles take different room.
+    const QString fusion = QStringLiteral("Fusion");
+    const QString windows = QStringLiteral("Windows");
+    QTest::newRow("Fusion to Windows") << fusion << 0 << windows << right << none;
+    QTest::newRow("Windows to Fusion") << windows << 0 << fusion << right << none;
+    QTest::newRow("docked across the top") << none << 0 << none << Qt::TopToolBarArea << none;
 }
 
 // A font or style that the desktop changes while the program runs gives the
-// pairs another size; the bar takes the new widest one, and again keeps it.
+// pairs another size, and a bar docked across the window lies the other way;
+// the bar takes the new widest pair, as a window opened under the change
+// does, and again keeps it, holding nothing but the pairs it shows.
 void TestMainWindow::theBarFollowsAnotherFontOrStyle()
 {
+    QFETCH(QString, styleBefore);
     QFETCH(int, pointSize);
     QFETCH(QString, style);
+    QFETCH(Qt::ToolBarArea, area);
+    QFETCH(QString, styleSheet);
     const QFont font = QApplication::font();
-    const QString styleBefore = QApplication::style()->objectName();
+    const QString styleAtStart = QApplication::style()->objectName();
     const auto restore = qScopeGuard([&] {
         QApplication::setFont(font);
-        QApplication::setStyle(styleBefore);
+        QApplication::setStyle(styleAtStart);
+        qApp->setStyleSheet(QString());
     });
+    for (const QString &name : { styleBefore, style })
+        QVERIFY(name.isEmpty() || QStyleFactory::keys().contains(name, Qt::CaseInsensitive));
+    if (!styleBefore.isEmpty())
+        QApplication::setStyle(styleBefore);
     Window w;
     w.tool(ShapeType::Line)->trigger();
     QApplication::processEvents();
+    QToolBar *bar = w.propertyBar();
     if (pointSize > 0) {
         QFont changed = font;
         changed.setPointSize(pointSize);
         QApplication::setFont(changed);
-    } else {
-        QVERIFY(QStyleFactory::keys().contains(style, Qt::CaseInsensitive));
+    } else if (!style.isEmpty()) {
         QApplication::setStyle(style);
+    } else if (!styleSheet.isEmpty()) {
+        qApp->setStyleSheet(styleSheet);
+    } else {
+        w.window.addToolBar(area, bar);
     }
     // The window hears of the change in the next pass of the event loop, and
     // lays itself out again over a pass or two more.
     QApplication::processEvents();
-    QToolBar *bar = w.propertyBar();
     const auto laidOut = [&] {
         const QWidget *middle = w.window.centralWidget();
-        return middle->geometry().right() + 1 == bar->x()
-            && bar->geometry().right() + 1 == w.window.width()
-            && w.canvas()->geometry() == middle->layout()->contentsRect();
+        const bool besideTheMiddle = area == Qt::TopToolBarArea
+            ? bar->geometry().bottom() + 1 == middle->y()
+            : middle->geometry().right() + 1 == bar->x()
+                && bar->geometry().right() + 1 == w.window.width();
+        return besideTheMiddle && w.canvas()->geometry() == middle->layout()->contentsRect();
     };
     QTRY_VERIFY(laidOut());
+    const auto across = [bar](QSize size) {
+        return bar->orientation() == Qt::Vertical ? size.width() : size.height();
+    };
+    {
+        Window opened;
+        if (area != Qt::RightToolBarArea)
+            opened.window.addToolBar(area, opened.propertyBar());
+        QCOMPARE(across(bar->minimumSize()), across(opened.propertyBar()->minimumSize()));
+    }
 
     // Across the bar: the status bar below takes the new font's height only
     // with its next message.
     DrawWidget *canvas = w.canvas();
-    const int canvasWidth = canvas->width();
+    const QSize canvasSize = canvas->size();
     using S = ShapeType;
     for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Point, S::Point }) {
         w.tool(tool)->trigger();
         QApplication::processEvents();
-        QCOMPARE(canvas->width(), canvasWidth);
-        const QString hidden = w.hiddenBox();
+        QCOMPARE(across(canvas->size()), across(canvasSize));
+        // Along a bar across the window the pairs may be more than its width
+        // holds, and the rest go behind its extension button.
+        const QString hidden = bar->orientation() == Qt::Vertical ? w.hiddenBox() : QString();
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
-        for (QWidget *control : w.propertyWidgets())
+        const QList<QWidget *> shown = w.propertyWidgets();
+        for (QWidget *control : shown)
             QVERIFY(control->width() >= control->sizeHint().width());
+        QCOMPARE(bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(),
+            shown.size() / 2);
     }
     TestSupport::takeDebugLines();
 }

@@ -771,6 +771,9 @@ void EndToEnd::clickingTheCheckedToolPutsItDown()
         { ShapeType::None, 0, {}, { { 150, 100 }, { 100, 150 } } }));
 }
 
+// On Wayland with Qt 5 the program ends its process once its window is gone,
+// without taking its application object down (Qt 5's Wayland client could
+// hang there), so there this sees no fault of that teardown.
 void EndToEnd::closesCleanly()
 {
     QVERIFY(closeWindow());

@@ -151,26 +151,25 @@ QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch timeout 3 "$program" \
 theme=$scratch/theme
 mkdir -p "$theme/icons/hicolor"
 cp /usr/share/icons/hicolor/index.theme "$theme/icons/hicolor/"
-# Each look is a subshell, whose exit ends the X server it starts.
+# Each look is a subshell, whose exit ends the X server it starts; a look
+# that sees no window of the program fails, so that "no icon" always means a
+# window without one.
 window_icon() (
-    local data=$1 home=$scratch/home-$RANDOM window
+    local name=$1 data=$2 home=$scratch/home-$1 window
     mkdir -p "$home"
-    session_runtime window-icon
+    session_runtime "window-icon-$name"
     session_xvfb -screen 0 1280x1024x24 -nolisten tcp
     HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data QT_QPA_PLATFORM=xcb \
-        "$program" >"$scratch/icon-run.log" 2>&1 &
-    program_pid=$!
+        "$program" >"$XDG_RUNTIME_DIR/program.log" 2>&1 &
+    session_track program $!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1) || true
-    if [ -n "$window" ]; then
-        xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u || true
-    fi
-    kill "$program_pid"
-    wait "$program_pid" || true
+    [ -n "$window" ] || { echo "no window of the program appeared" >&2; exit 1; }
+    xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u || true
 )
-icons=$(window_icon "$root/usr/share:$theme")
+icons=$(window_icon package "$root/usr/share:$theme") || fail "the installed program showed no window"
 echo "window icon from the package: $(tr '\n' ' ' <<<"$icons")"
-grep -q "Icon (48 x 48)" <<<"$icons" || { cat "$scratch/icon-run.log"; fail "the installed program's window has no icon from the package"; }
-icons=$(window_icon "$theme")
+grep -q "Icon (48 x 48)" <<<"$icons" || fail "the installed program's window has no icon from the package"
+icons=$(window_icon bare "$theme") || fail "the program showed no window without the package"
 [ -z "$icons" ] || fail "the window has an icon with no icon theme to take it from: $icons"
 
 # The README's route a second time, at another path and a while later: a

@@ -17,7 +17,8 @@
 #   session_xvfb ARG...             starts Xvfb with ARGs on a free display, its
 #                                   output in $XDG_RUNTIME_DIR/xvfb.log, and
 #                                   exports DISPLAY and XAUTHORITY for it once
-#                                   it accepts clients; ended at exit
+#                                   it accepts clients; ended at exit; once a
+#                                   runtime, after session_runtime
 #
 # Each takes over the EXIT trap of the shell that calls it.
 
@@ -79,14 +80,14 @@ session_wait() {
 
 # The server picks its display itself (-displayfd), so two runs can never
 # take the same one, and names it only once it accepts clients; it is ended
-# and waited for by its id, so the next run finds its display free. The
-# cookie is the run's own: the server reads every cookie in its file
-# whatever display the entry names, and the clients' file names the display
-# the server chose. -noreset: a server that resets when its last client
-# leaves drops the clients still in their handshake with it, so a readiness
-# check that connects and leaves while a window manager or the program is
-# connecting would take that one's display away, and the reset would also
-# clear what clients left on the root window.
+# and waited for by its id, so that the run leaves no server, lock file or
+# socket behind. The cookie is the run's own: the server reads every cookie
+# in its file whatever display the entry names, and the clients' file names
+# the display the server chose. -noreset: a server that resets when its last
+# client leaves drops the clients still in their handshake with it, so a
+# readiness check that connects and leaves while a window manager or the
+# program is connecting would take that one's display away, and the reset
+# would also clear what clients left on the root window.
 session_xvfb() {
     local display cookie ready=$XDG_RUNTIME_DIR/xvfb-display
     cookie=$(mcookie)
