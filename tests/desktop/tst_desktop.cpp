@@ -113,7 +113,10 @@ bool TestDesktop::dragOut(QToolBar *bar, QPoint belowTheWindow)
         if (!pointTo(handle + (drop - handle) * i / 10))
             return false;
     }
-    return x.release() && QTest::qWaitFor([bar] { return bar->isFloating(); });
+    // The bar floats from the drag's start; the drag ends once its holder
+    // lets the pointer go.
+    return x.release() && QTest::qWaitFor([bar] { return bar->isFloating(); })
+        && QTest::qWaitFor([] { return XSession::pointerFree(); });
 }
 
 // Clicks a tool's button and waits until the window has taken the click.

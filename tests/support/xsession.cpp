@@ -192,6 +192,19 @@ QRect XSession::workArea()
     return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
 }
 
+bool XSession::pointerFree()
+{
+    const Connection connection = connect();
+    Display *display = connection.get();
+    if (!display)
+        return false;
+    const int grabbed = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync,
+        GrabModeAsync, None, None, CurrentTime);
+    if (grabbed == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    return grabbed == GrabSuccess;
+}
+
 bool XSession::close(unsigned long window)
 {
     const Connection connection = connect();

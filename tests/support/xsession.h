@@ -56,6 +56,11 @@ public:
     static QRect workArea();
     // What a window manager sends when the user clicks the close button.
     static bool close(unsigned long window);
+    // Whether no client holds the pointer. A drag of a window holds it,
+    // Qt's or the window manager's, until the holder has taken the button's
+    // release; a click sent before then goes to the holder, wherever the
+    // pointer is.
+    static bool pointerFree();
 
     // Takes screenshots until check finds nothing wrong with one, for up to
     // ten seconds; then says what was wrong and keeps the last shot in
