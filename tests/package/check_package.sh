@@ -160,16 +160,19 @@ window_icon() (
     session_runtime "window-icon-$name"
     session_xvfb -screen 0 1280x1024x24 -nolisten tcp
     HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data QT_QPA_PLATFORM=xcb \
-        "$program" >"$XDG_RUNTIME_DIR/program.log" 2>&1 &
+        "$program" >"$scratch/icon-run-$name.log" 2>&1 &
     session_track program $!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1) || true
     [ -n "$window" ] || { echo "no window of the program appeared" >&2; exit 1; }
     xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u || true
 )
-icons=$(window_icon package "$root/usr/share:$theme") || fail "the installed program showed no window"
+icons=$(window_icon package "$root/usr/share:$theme") ||
+    { cat "$scratch/icon-run-package.log"; fail "the installed program showed no window"; }
 echo "window icon from the package: $(tr '\n' ' ' <<<"$icons")"
-grep -q "Icon (48 x 48)" <<<"$icons" || fail "the installed program's window has no icon from the package"
-icons=$(window_icon bare "$theme") || fail "the program showed no window without the package"
+grep -q "Icon (48 x 48)" <<<"$icons" ||
+    { cat "$scratch/icon-run-package.log"; fail "the installed program's window has no icon from the package"; }
+icons=$(window_icon bare "$theme") ||
+    { cat "$scratch/icon-run-bare.log"; fail "the program showed no window without the package"; }
 [ -z "$icons" ] || fail "the window has an icon with no icon theme to take it from: $icons"
 
 # The README's route a second time, at another path and a while later: a
