@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -71,12 +72,17 @@ struct MainWindow::PropertyPair
 
     static const std::array<PropertyPair, 8> &all();
 
-    // What a pair is built for: to be shown, or only to take its size.
+    // What a box is filled for: to be shown, or only to take the pair's size.
     enum class Purpose { Show, Measure };
+
+    void fill(QLabel *labelWidget) const;
+    // Into an empty box.
+    void fill(QComboBox *box, Purpose purpose) const;
+    void fill(QSpinBox *box) const;
 
     // The pair's label and box, filled, named, but neither connected nor
     // restored, and on no tool bar yet.
-    std::pair<QLabel *, QWidget *> build(Purpose purpose = Purpose::Show) const;
+    std::pair<QLabel *, QWidget *> build() const;
 };
 
 const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
@@ -170,26 +176,41 @@ void addSwatchSizedItem(QComboBox *box)
 
 } // namespace
 
-std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build(Purpose purpose) const
+void MainWindow::PropertyPair::fill(QLabel *labelWidget) const
+{
+    labelWidget->setText(QString::fromUtf8(labelText));
+}
+
+void MainWindow::PropertyPair::fill(QComboBox *box, Purpose purpose) const
+{
+    for (const QString &item : items)
+        box->addItem(item);
+    // Every swatch is a bar of one size without text, so one gives a box
+    // the width of all of them, without the cost of making them.
+    if (swatches && purpose == Purpose::Measure)
+        addSwatchSizedItem(box);
+    else if (swatches)
+        fillColorSwatches(box);
+}
+
+void MainWindow::PropertyPair::fill(QSpinBox *box) const
+{
+    box->setSuffix(QStringLiteral("px"));
+    box->setRange(minimum, maximum);
+}
+
+std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
 {
     auto *labelWidget = new QLabel;
-    labelWidget->setText(QString::fromUtf8(labelText));
+    fill(labelWidget);
     QWidget *box = nullptr;
     if (comboBox) {
         auto *combo = new QComboBox;
-        for (const QString &item : items)
-            combo->addItem(item);
-        // Every swatch is a bar of one size without text, so one gives a box
-        // the width of all of them, without the cost of making them.
-        if (swatches && purpose == Purpose::Measure)
-            addSwatchSizedItem(combo);
-        else if (swatches)
-            fillColorSwatches(combo);
+        fill(combo, Purpose::Show);
         box = combo;
     } else {
         auto *spin = new QSpinBox;
-        spin->setSuffix(QStringLiteral("px"));
-        spin->setRange(minimum, maximum);
+        fill(spin);
         box = spin;
     }
     // The label names its box for a screen reader: by the buddy relation,
@@ -233,25 +254,61 @@ void MainWindow::addControls(ControlGroup group)
 
 // The tool bar takes, across itself, the room of its widest pair, whether it
 // shows that pair, others or none: a tool change then leaves the canvas
-// beside it as it is, and a floating tool bar holds every tool's pairs. Every
-// pair is built once on the bar itself, so that the bar's style, font, style
-// sheet and layout decide the room as they do for the pairs it shows. They
-// are taken off again before any event is handled, so none is ever shown.
+// beside it as it is, and a floating tool bar holds every tool's pairs.
+// One label, one spin box and one combo box take on every pair in turn on
+// the bar itself, so that the bar's style, font, style sheet and layout decide the
+// room as they do for the pairs it shows, and the bar keeps the most room
+// any pair took. Three widgets filled again and again cost start-up less
+// than sixteen built once. They are taken off again before any event is
+// handled, so none is ever shown.
 void MainWindow::fitPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;
-    QList<QAction *> measured;
-    for (const PropertyPair &pair : PropertyPair::all()) {
-        const auto [label, box] = pair.build(PropertyPair::Purpose::Measure);
-        for (QWidget *widget : std::initializer_list<QWidget *> { label, box }) {
-            measured << bar->addWidget(widget);
-            // A bar polished before polishes no widget that comes later.
-            widget->ensurePolished();
-        }
+    auto *label = new QLabel;
+    auto *spinBox = new QSpinBox;
+    // A box of text items is sized to its contents when first shown; the
+    // stand-in is sized to each pair's in turn.
+    auto *comboBox = new QComboBox;
+    comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QList<QAction *> standIns;
+    for (QWidget *widget : std::initializer_list<QWidget *> { label, spinBox, comboBox }) {
+        standIns << bar->addWidget(widget);
+        // A bar polished before polishes no widget that comes later.
+        widget->ensurePolished();
     }
-    const QSize widest = bar->sizeHint();
+    QSize widest;
+    const auto measure = [&](const PropertyPair &pair) {
+        pair.fill(label);
+        QWidget *box = spinBox;
+        if (pair.comboBox) {
+            comboBox->clear();
+            pair.fill(comboBox, PropertyPair::Purpose::Measure);
+            box = comboBox;
+        } else {
+            pair.fill(spinBox);
+        }
+        // Only this pair's label and box take room; a box that stood for
+        // another pair, or for none yet, does not.
+        for (QAction *action : std::as_const(standIns)) {
+            QWidget *widget = bar->widgetForAction(action);
+            action->setVisible(widget == label || widget == box);
+        }
+        // A widget never shown tells the bar nothing of its new size.
+        bar->layout()->invalidate();
+        widest = widest.expandedTo(bar->sizeHint());
+    };
+    // The swatch boxes come last: the icon size they give the stand-in
+    // stays with it, and a box of text items has Qt's own.
+    for (const PropertyPair &pair : PropertyPair::all()) {
+        if (!pair.swatches)
+            measure(pair);
+    }
+    for (const PropertyPair &pair : PropertyPair::all()) {
+        if (pair.swatches)
+            measure(pair);
+    }
     // The widget action deletes its widget with it.
-    qDeleteAll(measured);
+    qDeleteAll(standIns);
     if (bar->orientation() == Qt::Vertical)
         bar->setMinimumSize(widest.width(), 0);
     else
