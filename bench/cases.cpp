@@ -567,18 +567,15 @@ void Cases::callgrind()
     if (options.smoke || QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty())
         return;
     QTemporaryDir dir;
-    const auto count = [&](const QString &side) -> double {
-        const QString out = dir.filePath(side + QStringLiteral(".callgrind"));
+    int runs = 0;
+    const auto count = [&](const QStringList &command) -> double {
+        const QString out = dir.filePath(QStringLiteral("%1.callgrind").arg(++runs));
         QProcess valgrind;
         valgrind.setProcessEnvironment(offscreenEnvironment(dir.path()));
-        const QString function = side == QLatin1String("ours") ? QStringLiteral("*paintOurs*")
-                                                               : QStringLiteral("*paintRaw*");
         valgrind.start(QStringLiteral("valgrind"),
-            { QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
-                QStringLiteral("--collect-atstart=no"),
-                QStringLiteral("--toggle-collect=") + function,
-                QCoreApplication::applicationFilePath(), QStringLiteral("--callgrind-paint"),
-                side });
+            QStringList {
+                QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out }
+                + command);
         valgrind.waitForFinished(600000);
         QFile file(out);
         if (!file.open(QIODevice::ReadOnly))
@@ -591,13 +588,31 @@ void Cases::callgrind()
         }
         return 0;
     };
-    const double ours = count(QStringLiteral("ours"));
-    const double raw = count(QStringLiteral("raw"));
-    if (ours <= 0 || raw <= 0)
+    const auto add = [&](const QString &name, double ours, double baseline) {
+        if (ours <= 0 || baseline <= 0)
+            return;
+        report.add({ name, QString::number(ours, 'f', 0), QString::number(baseline, 'f', 0),
+            QString::number(ours / baseline, 'f', 4), ours / baseline, std::nullopt });
+    };
+    const auto paint = [&](const QString &side, const QString &function) {
+        return count({ QStringLiteral("--collect-atstart=no"),
+            QStringLiteral("--toggle-collect=") + function, QCoreApplication::applicationFilePath(),
+            QStringLiteral("--callgrind-paint"), side });
+    };
+    add(QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
+        paint(QStringLiteral("ours"), QStringLiteral("*paintOurs*")),
+        paint(QStringLiteral("raw"), QStringLiteral("*paintRaw*")));
+    // The whole process, every thread, so that what a start-up costs can be
+    // compared without the noise of the wall-clock rows.
+    if (options.probe.isEmpty())
         return;
-    report.add({ QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
-        QString::number(ours, 'f', 0), QString::number(raw, 'f', 0),
-        QString::number(ours / raw, 'f', 4), ours / raw, std::nullopt });
+    const double startup = count({ options.probe });
+    add(QStringLiteral("instructions, start-up to the first frame (callgrind)"), startup,
+        count({ options.probe, QStringLiteral("--plain") }));
+    add(QStringLiteral(
+            "instructions, start-up to the first frame, against the same menu and tool bars "
+            "(callgrind)"),
+        startup, count({ options.probe, QStringLiteral("--frame") }));
 }
 
 int callgrindPaint(const QString &side)
