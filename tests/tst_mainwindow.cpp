@@ -788,6 +788,9 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle_data()
     QTest::newRow("a smaller font") << none << size * 2 / 3 << none << right << none;
     QTest::newRow("a style sheet")
         << none << 0 << none << right << QStringLiteral("QLabel, QComboBox { font-size: 30px }");
+    // A label, not a box, is then the widest of a pair.
+    QTest::newRow("a style sheet for the labels")
+        << none << 0 << none << right << QStringLiteral("QLabel { font-size: 30px }");
     // Either way round: the bars of the two styles take different room.
     const QString fusion = QStringLiteral("Fusion");
     const QString windows = QStringLiteral("Windows");
