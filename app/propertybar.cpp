@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -75,14 +76,40 @@ struct MainWindow::PropertyPair
     // What a box is filled for: to be shown, or only to take the pair's size.
     enum class Purpose { Show, Measure };
 
-    void fill(QLabel *labelWidget) const;
     // Into an empty box.
     void fill(QComboBox *box, Purpose purpose) const;
     void fill(QSpinBox *box) const;
+    // The label's text, and the label's box named by it.
+    void fill(QLabel *labelWidget, QWidget *box) const;
 
     // The pair's label and box, filled, named, but neither connected nor
     // restored, and on no tool bar yet.
     std::pair<QLabel *, QWidget *> build() const;
+
+    class StandIns;
+};
+
+// A label and a box of each kind on a tool bar, which take on one pair after
+// another, so that the bar can be measured with each pair on it alone.
+class MainWindow::PropertyPair::StandIns
+{
+public:
+    explicit StandIns(QToolBar *toolBar);
+    ~StandIns();
+    StandIns(const StandIns &) = delete;
+    StandIns &operator=(const StandIns &) = delete;
+
+    // The bar's size with this pair's label and box on it, and no other.
+    QSize measure(const PropertyPair &pair);
+
+private:
+    QToolBar *bar = nullptr;
+    QLabel *label = new QLabel;
+    QSpinBox *spinBox = new QSpinBox;
+    QComboBox *comboBox = new QComboBox;
+    QAction *labelAction = nullptr;
+    QAction *spinAction = nullptr;
+    QAction *comboAction = nullptr;
 };
 
 const std::array<MainWindow::PropertyPair, 8> &MainWindow::PropertyPair::all()
@@ -176,11 +203,6 @@ void addSwatchSizedItem(QComboBox *box)
 
 } // namespace
 
-void MainWindow::PropertyPair::fill(QLabel *labelWidget) const
-{
-    labelWidget->setText(QString::fromUtf8(labelText));
-}
-
 void MainWindow::PropertyPair::fill(QComboBox *box, Purpose purpose) const
 {
     for (const QString &item : items)
@@ -199,10 +221,18 @@ void MainWindow::PropertyPair::fill(QSpinBox *box) const
     box->setRange(minimum, maximum);
 }
 
+void MainWindow::PropertyPair::fill(QLabel *labelWidget, QWidget *box) const
+{
+    labelWidget->setText(QString::fromUtf8(labelText));
+    // The label names its box for a screen reader: by the buddy relation,
+    // and as the box's own name, without the blank and the colon.
+    labelWidget->setBuddy(box);
+    box->setAccessibleName(labelWidget->text().trimmed().chopped(1));
+}
+
 std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
 {
     auto *labelWidget = new QLabel;
-    fill(labelWidget);
     QWidget *box = nullptr;
     if (comboBox) {
         auto *combo = new QComboBox;
@@ -213,11 +243,58 @@ std::pair<QLabel *, QWidget *> MainWindow::PropertyPair::build() const
         fill(spin);
         box = spin;
     }
-    // The label names its box for a screen reader: by the buddy relation,
-    // and as the box's own name, without the blank and the colon.
-    labelWidget->setBuddy(box);
-    box->setAccessibleName(labelWidget->text().trimmed().chopped(1));
+    fill(labelWidget, box);
     return { labelWidget, box };
+}
+
+MainWindow::PropertyPair::StandIns::StandIns(QToolBar *toolBar)
+    : bar(toolBar)
+{
+    // A box of text items is sized to its contents when first shown; the
+    // stand-in is sized to each pair's in turn.
+    comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    labelAction = bar->addWidget(label);
+    spinAction = bar->addWidget(spinBox);
+    comboAction = bar->addWidget(comboBox);
+    // A bar polished before polishes no widget that comes later.
+    for (QWidget *widget : std::initializer_list<QWidget *> { label, spinBox, comboBox })
+        widget->ensurePolished();
+}
+
+MainWindow::PropertyPair::StandIns::~StandIns()
+{
+    // A widget action deletes its widget with it.
+    delete labelAction;
+    delete spinAction;
+    delete comboAction;
+}
+
+QSize MainWindow::PropertyPair::StandIns::measure(const PropertyPair &pair)
+{
+    QWidget *box = spinBox;
+    if (pair.comboBox) {
+        comboBox->clear();
+        // A box of text items has Qt's own icon size, not the swatches'.
+        comboBox->setIconSize(QSize());
+        pair.fill(comboBox, Purpose::Measure);
+        box = comboBox;
+    } else {
+        pair.fill(spinBox);
+    }
+    pair.fill(label, box);
+    spinAction->setVisible(box == spinBox);
+    comboAction->setVisible(box == comboBox);
+    // A style sheet's rules that pick a widget by its text or name are
+    // matched when the widget is polished, as a built pair's are once it is
+    // filled. The boxes show their first items, not the values a pair
+    // restores.
+    for (QWidget *widget : std::initializer_list<QWidget *> { label, box }) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    // A widget never shown tells the bar nothing of its new size.
+    bar->layout()->invalidate();
+    return bar->sizeHint();
 }
 
 void MainWindow::addControls(ControlGroup group)
@@ -255,60 +332,20 @@ void MainWindow::addControls(ControlGroup group)
 // The tool bar takes, across itself, the room of its widest pair, whether it
 // shows that pair, others or none: a tool change then leaves the canvas
 // beside it as it is, and a floating tool bar holds every tool's pairs.
-// One label, one spin box and one combo box take on every pair in turn on
-// the bar itself, so that the bar's style, font, style sheet and layout decide the
-// room as they do for the pairs it shows, and the bar keeps the most room
-// any pair took. Three widgets filled again and again cost start-up less
+// Stand-ins take on every pair in turn on the bar itself, so that the bar's
+// style, font, style sheet and layout decide the room as they do for the
+// pairs it shows; three widgets filled again and again cost start-up less
 // than sixteen built once. They are taken off again before any event is
 // handled, so none is ever shown.
 void MainWindow::fitPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;
-    auto *label = new QLabel;
-    auto *spinBox = new QSpinBox;
-    // A box of text items is sized to its contents when first shown; the
-    // stand-in is sized to each pair's in turn.
-    auto *comboBox = new QComboBox;
-    comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QList<QAction *> standIns;
-    for (QWidget *widget : std::initializer_list<QWidget *> { label, spinBox, comboBox }) {
-        standIns << bar->addWidget(widget);
-        // A bar polished before polishes no widget that comes later.
-        widget->ensurePolished();
-    }
     QSize widest;
-    const auto measure = [&](const PropertyPair &pair) {
-        pair.fill(label);
-        QWidget *box = spinBox;
-        if (pair.comboBox) {
-            comboBox->clear();
-            pair.fill(comboBox, PropertyPair::Purpose::Measure);
-            box = comboBox;
-        } else {
-            pair.fill(spinBox);
-        }
-        // Only this pair's label and box take room; a box that stood for
-        // another pair, or for none yet, does not.
-        for (QAction *action : std::as_const(standIns)) {
-            QWidget *widget = bar->widgetForAction(action);
-            action->setVisible(widget == label || widget == box);
-        }
-        // A widget never shown tells the bar nothing of its new size.
-        bar->layout()->invalidate();
-        widest = widest.expandedTo(bar->sizeHint());
-    };
-    // The swatch boxes come last: the icon size they give the stand-in
-    // stays with it, and a box of text items has Qt's own.
-    for (const PropertyPair &pair : PropertyPair::all()) {
-        if (!pair.swatches)
-            measure(pair);
+    {
+        PropertyPair::StandIns standIns(bar);
+        for (const PropertyPair &pair : PropertyPair::all())
+            widest = widest.expandedTo(standIns.measure(pair));
     }
-    for (const PropertyPair &pair : PropertyPair::all()) {
-        if (pair.swatches)
-            measure(pair);
-    }
-    // The widget action deletes its widget with it.
-    qDeleteAll(standIns);
     if (bar->orientation() == Qt::Vertical)
         bar->setMinimumSize(widest.width(), 0);
     else

@@ -576,7 +576,10 @@ void Cases::callgrind()
             QStringList {
                 QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out }
                 + command);
-        valgrind.waitForFinished(600000);
+        // A run that fails would be counted as a cheap one.
+        if (!valgrind.waitForFinished(600000) || valgrind.exitStatus() != QProcess::NormalExit
+            || valgrind.exitCode() != 0)
+            qFatal("valgrind failed to count %s", qPrintable(command.join(QLatin1Char(' '))));
         QFile file(out);
         if (!file.open(QIODevice::ReadOnly))
             return 0;

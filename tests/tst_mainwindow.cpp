@@ -791,6 +791,9 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle_data()
     // A label, not a box, is then the widest of a pair.
     QTest::newRow("a style sheet for the labels")
         << none << 0 << none << right << QStringLiteral("QLabel { font-size: 30px }");
+    QTest::newRow("a style sheet for one label, picked by its text")
+        << none << 0 << none << right
+        << QStringLiteral("QLabel[text=\" 圆首笔位置:\"] { font-size: 40px }");
     // Either way round: the bars of the two styles take different room.
     const QString fusion = QStringLiteral("Fusion");
     const QString windows = QStringLiteral("Windows");
@@ -862,11 +865,13 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle()
     // with its next message.
     DrawWidget *canvas = w.canvas();
     const QSize canvasSize = canvas->size();
+    int widestShown = 0;
     using S = ShapeType;
     for (ShapeType tool : { S::RoundedRect, S::Ellipse, S::Rect, S::Point, S::Point }) {
         w.tool(tool)->trigger();
         QApplication::processEvents();
         QCOMPARE(across(canvas->size()), across(canvasSize));
+        widestShown = qMax(widestShown, across(bar->sizeHint()));
         // Along a bar across the window the pairs may be more than its width
         // holds, and the rest go behind its extension button.
         const QString hidden = bar->orientation() == Qt::Vertical ? w.hiddenBox() : QString();
@@ -877,6 +882,9 @@ void TestMainWindow::theBarFollowsAnotherFontOrStyle()
         QCOMPARE(bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(),
             shown.size() / 2);
     }
+    // Between them the tools show every pair: the bar takes the room the
+    // widest needs, no more and no less.
+    QCOMPARE(across(bar->minimumSize()), widestShown);
     TestSupport::takeDebugLines();
 }
 
