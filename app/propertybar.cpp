@@ -99,7 +99,8 @@ public:
     StandIns(const StandIns &) = delete;
     StandIns &operator=(const StandIns &) = delete;
 
-    // The bar's size with this pair's label and box on it, and no other.
+    // The bar's size with this pair's label and box on it, beside the pairs
+    // it shows, and no other stand-in.
     QSize measure(const PropertyPair &pair);
 
 private:
@@ -205,8 +206,7 @@ void addSwatchSizedItem(QComboBox *box)
 
 void MainWindow::PropertyPair::fill(QComboBox *box, Purpose purpose) const
 {
-    for (const QString &item : items)
-        box->addItem(item);
+    box->addItems(items);
     // Every swatch is a bar of one size without text, so one gives a box
     // the width of all of them, without the cost of making them.
     if (swatches && purpose == Purpose::Measure)
