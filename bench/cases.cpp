@@ -540,8 +540,7 @@ void Cases::startup()
             probe.setProcessEnvironment(environment);
             probe.start(options.probe, arguments);
             // A probe that fails would be timed as a quick start.
-            if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit
-                || probe.exitCode() != 0)
+            if (!finishedCleanly(probe, 30000))
                 qFatal(
                     "the start-up probe %s failed", qPrintable(arguments.join(QLatin1Char(' '))));
         };
@@ -577,8 +576,7 @@ void Cases::callgrind()
                 QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out }
                 + command);
         // A run that fails would be counted as a cheap one.
-        if (!valgrind.waitForFinished(600000) || valgrind.exitStatus() != QProcess::NormalExit
-            || valgrind.exitCode() != 0)
+        if (!finishedCleanly(valgrind, 600000))
             qFatal("valgrind failed to count %s", qPrintable(command.join(QLatin1Char(' '))));
         QFile file(out);
         if (!file.open(QIODevice::ReadOnly))

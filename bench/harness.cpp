@@ -5,6 +5,7 @@
 #include "harness.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <time.h>
@@ -66,4 +67,10 @@ QProcessEnvironment offscreenEnvironment(const QString &runtimeDir)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     return environment;
+}
+
+bool finishedCleanly(QProcess &process, int msecs)
+{
+    return process.waitForFinished(msecs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
 }

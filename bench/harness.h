@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QProcess;
+
 // Clocks and statistics: every figure in the table is a median of repeated,
 // interleaved runs.
 
@@ -41,5 +43,9 @@ Comparison interleaved(int repetitions, const std::function<void()> &ours,
 // The environment of a child process: Qt's offscreen platform, with its
 // runtime directory in runtimeDir.
 QProcessEnvironment offscreenEnvironment(const QString &runtimeDir);
+
+// Whether a started child process ends within msecs, by itself and with
+// exit code 0.
+bool finishedCleanly(QProcess &process, int msecs);
 
 #endif
