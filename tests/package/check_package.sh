@@ -152,8 +152,8 @@ theme=$scratch/theme
 mkdir -p "$theme/icons/hicolor"
 cp /usr/share/icons/hicolor/index.theme "$theme/icons/hicolor/"
 # Each look is a subshell, whose exit ends the X server it starts; a look
-# that sees no window of the program fails, so that "no icon" always means a
-# window without one.
+# that sees no window of the program fails with the program's output, so
+# that "no icon" always means a window without one.
 window_icon() (
     local name=$1 data=$2 home=$scratch/home-$1 window
     mkdir -p "$home"
@@ -163,16 +163,15 @@ window_icon() (
         "$program" >"$scratch/icon-run-$name.log" 2>&1 &
     session_track program $!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VeloranMirvale2D" | head -n 1) || true
-    [ -n "$window" ] || { echo "no window of the program appeared" >&2; exit 1; }
+    [ -n "$window" ] || { cat "$scratch/icon-run-$name.log" >&2; exit 1; }
     xprop -id "$window" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | sort -u || true
 )
 icons=$(window_icon package "$root/usr/share:$theme") ||
-    { cat "$scratch/icon-run-package.log"; fail "the installed program showed no window"; }
+    fail "the installed program showed no window"
 echo "window icon from the package: $(tr '\n' ' ' <<<"$icons")"
 grep -q "Icon (48 x 48)" <<<"$icons" ||
     { cat "$scratch/icon-run-package.log"; fail "the installed program's window has no icon from the package"; }
-icons=$(window_icon bare "$theme") ||
-    { cat "$scratch/icon-run-bare.log"; fail "the program showed no window without the package"; }
+icons=$(window_icon bare "$theme") || fail "the program showed no window without the package"
 [ -z "$icons" ] || fail "the window has an icon with no icon theme to take it from: $icons"
 
 # The README's route a second time, at another path and a while later: a

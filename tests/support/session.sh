@@ -12,6 +12,8 @@
 #                                   a failed run's logs go to ./NAME-logs
 #   session_start NAME COMMAND...   starts COMMAND in the background, output in
 #                                   $XDG_RUNTIME_DIR/NAME.log; ended at exit
+#   session_track NAME PID          ends PID at exit, a process started
+#                                   otherwise
 #   session_wait NAME WHAT CHECK... runs CHECK until it succeeds, for up to ten
 #                                   seconds; fails with NAME's log otherwise
 #   session_xvfb ARG...             starts Xvfb with ARGs on a free display, its
@@ -73,8 +75,12 @@ session_wait() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "$name did not start: $what" >&2
-    cat "$XDG_RUNTIME_DIR/$name.log" >&2
+    session_fail "$name" "$what"
+}
+
+session_fail() {
+    echo "$1 did not start: $2" >&2
+    cat "$XDG_RUNTIME_DIR/$1.log" >&2
     exit 1
 }
 
@@ -100,9 +106,7 @@ session_xvfb() {
     # The server closes its end once it has written the number, and on an
     # early death without it.
     if ! read -r -t 10 display <"$ready" || [ -z "$display" ]; then
-        echo "xvfb did not start: no display named" >&2
-        cat "$XDG_RUNTIME_DIR/xvfb.log" >&2
-        exit 1
+        session_fail xvfb "no display named"
     fi
     export XAUTHORITY=$XDG_RUNTIME_DIR/Xauthority DISPLAY=:$display
     : >"$XAUTHORITY"
