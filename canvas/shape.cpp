@@ -10,6 +10,32 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+// A click with the line tool. Qt strokes a line of no length with a square
+// cap as the cap's square around the point, but under a painter scaled by
+// anything but 1, as on a dense screen, it stretches that square across by
+// the scale. The square is filled as Qt strokes it at 100 %, so that a click
+// looks alike at every scale and stays inside its painted area: centred on
+// the point, or, for a pen of one pixel, the pixel right of and below it.
+// Other caps are not direction-bound and are stroked as they are.
+void drawLineOfNoLength(QPainter &painter, QPoint at)
+{
+    const QPen pen = painter.pen();
+    if (pen.capStyle() != Qt::SquareCap) {
+        painter.drawLine(QLine(at, at));
+        return;
+    }
+    if (pen.style() == Qt::NoPen)
+        return;
+    const qreal width = pen.widthF();
+    const QRectF square = width > 1 ? QRectF(at.x() - width / 2, at.y() - width / 2, width, width)
+                                    : QRectF(at, QSizeF(1, 1));
+    painter.fillRect(square, pen.brush());
+}
+
+} // namespace
+
 void drawShape(QPainter &painter, const Shape &shape)
 {
     // Rectangles go to the painter unnormalised: a drag up or to the left
@@ -21,7 +47,10 @@ void drawShape(QPainter &painter, const Shape &shape)
     const int dy = shape.y2 - shape.y1;
     switch (shape.type) {
     case ShapeType::Line:
-        painter.drawLine(QLine(shape.x1, shape.y1, shape.x2, shape.y2));
+        if (dx == 0 && dy == 0)
+            drawLineOfNoLength(painter, QPoint(shape.x1, shape.y1));
+        else
+            painter.drawLine(QLine(shape.x1, shape.y1, shape.x2, shape.y2));
         break;
     case ShapeType::Rect:
         painter.drawRect(QRect(shape.x1, shape.y1, dx, dy));

@@ -7,7 +7,9 @@
 #include "testsupport.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegion>
+#include <QtMath>
 
 #include <vector>
 
@@ -103,6 +105,8 @@ private slots:
 
     void paintedAreaHoldsTheDrawing_data();
     void paintedAreaHoldsTheDrawing();
+    void aClickLooksAlikeAtEveryScale_data();
+    void aClickLooksAlikeAtEveryScale();
     void indexFindsWhatAScanFinds_data();
     void indexFindsWhatAScanFinds();
 
@@ -115,6 +119,7 @@ private:
 void TestShape::paintedAreaHoldsTheDrawing_data()
 {
     QTest::addColumn<Shape>("shape");
+    QTest::addColumn<qreal>("scale");
 
     const struct
     {
@@ -129,23 +134,6 @@ void TestShape::paintedAreaHoldsTheDrawing_data()
         { ShapeType::Ellipse, EllipseAnchor::Diagonal, "ellipse across its diagonal" },
         { ShapeType::Point, EllipseAnchor::Center, "point" },
     };
-    // Long and short drags each way, along an axis and none at all; a short
-    // one makes the rounded rectangle's radii larger than its sides.
-    const QPoint drags[] = { { 71, 45 }, { -71, 45 }, { 71, -45 }, { -71, -45 }, { 13, 13 },
-        { -13, 13 }, { 13, -13 }, { -13, -13 }, { 40, 0 }, { 0, -40 }, { 0, 0 } };
-    // The pens the property tool bar makes: a default QPen (square cap, bevel
-    // join) given a colour, a width from 1 to 99 and a style. No pen still
-    // lets the brush fill; a dash-dot pen has square caps at every dash's end.
-    QVector<QPen> pens;
-    for (int width : { 1, 2, 7, 30, 99 }) {
-        for (Qt::PenStyle style : { Qt::NoPen, Qt::SolidLine, Qt::DashDotLine }) {
-            QPen pen(QColor(20, 40, 200));
-            pen.setWidth(width);
-            pen.setStyle(style);
-            pens << pen;
-        }
-    }
-
     const auto shapeOf = [](ShapeType type, EllipseAnchor anchor, const QPen &pen, QPoint drag) {
         Shape shape;
         shape.type = type;
@@ -163,16 +151,35 @@ void TestShape::paintedAreaHoldsTheDrawing_data()
         shape.y2 = shape.y1 + drag.y();
         return shape;
     };
+    // Without a pen a line or a point draws nothing.
+    const auto drawsNothing = [](ShapeType type, const QPen &pen) {
+        return pen.style() == Qt::NoPen && (type == ShapeType::Line || type == ShapeType::Point);
+    };
+
+    // Long and short drags each way, along an axis and none at all; a short
+    // one makes the rounded rectangle's radii larger than its sides.
+    const QPoint drags[] = { { 71, 45 }, { -71, 45 }, { 71, -45 }, { -71, -45 }, { 13, 13 },
+        { -13, 13 }, { 13, -13 }, { -13, -13 }, { 40, 0 }, { 0, -40 }, { 0, 0 } };
+    // The pens the property tool bar makes: a default QPen (square cap, bevel
+    // join) given a colour, a width from 1 to 99 and a style. No pen still
+    // lets the brush fill; a dash-dot pen has square caps at every dash's end.
+    QVector<QPen> pens;
+    for (int width : { 1, 2, 7, 30, 99 }) {
+        for (Qt::PenStyle style : { Qt::NoPen, Qt::SolidLine, Qt::DashDotLine }) {
+            QPen pen(QColor(20, 40, 200));
+            pen.setWidth(width);
+            pen.setStyle(style);
+            pens << pen;
+        }
+    }
     for (const auto &kind : kinds) {
         for (const QPen &pen : std::as_const(pens)) {
-            // Without a pen a line or a point draws nothing.
-            if (pen.style() == Qt::NoPen
-                && (kind.type == ShapeType::Line || kind.type == ShapeType::Point))
+            if (drawsNothing(kind.type, pen))
                 continue;
             for (QPoint drag : drags) {
                 QTest::addRow("%s, pen %d, %s, drag (%d, %d)", kind.name, pen.width(),
                     styleName(pen.style()), drag.x(), drag.y())
-                    << shapeOf(kind.type, kind.anchor, pen, drag);
+                    << shapeOf(kind.type, kind.anchor, pen, drag) << qreal(1);
             }
         }
     }
@@ -181,17 +188,55 @@ void TestShape::paintedAreaHoldsTheDrawing_data()
     QTest::newRow("rounded rectangle, pen 30, dash-dot, round cap and join, drag (13, -13)")
         << shapeOf(ShapeType::RoundedRect, EllipseAnchor::Center,
                QPen(QColor(20, 40, 200), 30, Qt::DashDotLine, Qt::RoundCap, Qt::RoundJoin),
-               QPoint(13, -13));
+               QPoint(13, -13))
+        << qreal(1);
+
+    // On a dense screen the painter is scaled, and Qt strokes some geometry
+    // otherwise there: random shapes of every kind and pen style at the
+    // common densities, half of their drags of no length or of a pixel or
+    // two, which is where Qt's stroker differs.
+    QRandomGenerator random(41);
+    const auto component = [&random](int reach) {
+        return random.bounded(2) == 0 ? random.bounded(-2, 3) : random.bounded(-reach, reach + 1);
+    };
+    for (qreal scale : { 1.0, 1.25, 1.5, 1.75, 2.0 }) {
+        for (const auto &kind : kinds) {
+            for (int style = Qt::NoPen; style <= Qt::DashDotDotLine; ++style) {
+                for (int i = 0; i < 3; ++i) {
+                    QPen pen(QColor(20, 40, 200));
+                    pen.setStyle(Qt::PenStyle(style));
+                    pen.setWidth(
+                        random.bounded(2) == 0 ? random.bounded(1, 8) : random.bounded(1, 100));
+                    if (drawsNothing(kind.type, pen))
+                        continue;
+                    const QPoint drag(component(71), component(45));
+                    QTest::addRow("at %g, %s, pen %d, style %d, drag (%d, %d)", scale, kind.name,
+                        pen.width(), style, drag.x(), drag.y())
+                        << shapeOf(kind.type, kind.anchor, pen, drag) << scale;
+                }
+            }
+        }
+        // A click with the line tool, whose square Qt draws stretched across.
+        for (int width : { 1, 2, 40 }) {
+            QTest::addRow("at %g, line, pen %d, solid, a click", scale, width) << shapeOf(
+                ShapeType::Line, EllipseAnchor::Center, QPen(QColor(20, 40, 200), width),
+                QPoint(0, 0)) << scale;
+        }
+    }
 }
 
 // The canvas repaints only the areas of what changed and hands a partial
 // repaint only the entries whose areas reach into it: a pixel drawn outside
-// the area would stay on the screen, or be missing from it.
+// the area would stay on the screen, or be missing from it. On a dense
+// screen the area covers device pixels, each of which must lie wholly in it.
 void TestShape::paintedAreaHoldsTheDrawing()
 {
     QFETCH(Shape, shape);
+    QFETCH(qreal, scale);
     const int margin = marginFor(shape.pen);
-    QImage image(2 * (margin + 71), 2 * (margin + 45), QImage::Format_ARGB32_Premultiplied);
+    const QSize logical(2 * (margin + 71), 2 * (margin + 45));
+    QImage image(logical * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -204,6 +249,8 @@ void TestShape::paintedAreaHoldsTheDrawing()
     }
 
     const QRect area = paintedArea(shape);
+    const QRect devicePixels(QPoint(qCeil(area.left() * scale), qCeil(area.top() * scale)),
+        QPoint(qFloor((area.right() + 1) * scale) - 1, qFloor((area.bottom() + 1) * scale) - 1));
     int inked = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -211,9 +258,9 @@ void TestShape::paintedAreaHoldsTheDrawing()
             if (qAlpha(line[x]) == 0)
                 continue;
             ++inked;
-            if (!area.contains(x, y))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is drawn outside the area "
-                                                "(%3, %4) to (%5, %6)")
+            if (!devicePixels.contains(x, y))
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) is drawn outside the "
+                                                "area (%3, %4) to (%5, %6)")
                                      .arg(x)
                                      .arg(y)
                                      .arg(area.left())
@@ -223,6 +270,64 @@ void TestShape::paintedAreaHoldsTheDrawing()
         }
     }
     QVERIFY(inked > 0 || shape.x1 == shape.x2 || shape.y1 == shape.y2);
+}
+
+// A click with the line tool looks at every scale as at 100 %: a square of
+// the pen's width, in the pen's colour, scaled as the screen is.
+void TestShape::aClickLooksAlikeAtEveryScale_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::PenStyle>("style");
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : { 1.0, 1.25, 1.5, 2.0 }) {
+        for (int width : { 1, 2, 5, 40 })
+            QTest::addRow("pen %d at %g", width, scale) << width << Qt::SolidLine << scale;
+        // A dash begins where the line does, so a click is one square too.
+        QTest::addRow("pen 5, dash-dot, at %g", scale) << 5 << Qt::DashDotLine << scale;
+    }
+}
+
+void TestShape::aClickLooksAlikeAtEveryScale()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::PenStyle, style);
+    QFETCH(qreal, scale);
+    Shape click;
+    click.type = ShapeType::Line;
+    click.x1 = click.x2 = 60;
+    click.y1 = click.y2 = 50;
+    click.pen = QPen(Qt::black, width, style);
+    QImage image(QSize(120, 100) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(click.pen);
+        drawShape(painter, click);
+    }
+    // The device pixels the ink covers wholly, and those it touches at all.
+    QRect solid;
+    QRect touched;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (alpha > 0)
+                touched |= QRect(x, y, 1, 1);
+            if (alpha == 255)
+                solid |= QRect(x, y, 1, 1);
+        }
+    }
+    // At 100 % Qt draws a pen of one pixel into the pixel right of and below
+    // the point, a wider pen's square centred on it.
+    const QPointF centre = width == 1 ? QPointF(60.5, 50.5) : QPointF(60, 50);
+    const QRectF square((centre - QPointF(width, width) / 2) * scale, QSizeF(width, width) * scale);
+    const QRect inner(QPoint(qCeil(square.left()), qCeil(square.top())),
+        QPoint(qFloor(square.right()) - 1, qFloor(square.bottom()) - 1));
+    const QRect outer(QPoint(qFloor(square.left()), qFloor(square.top())),
+        QPoint(qCeil(square.right()) - 1, qCeil(square.bottom()) - 1));
+    QCOMPARE(solid, inner.isEmpty() ? QRect() : inner);
+    QCOMPARE(touched, outer);
 }
 
 void TestShape::indexFindsWhatAScanFinds_data()
