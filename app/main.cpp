@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "mainwindow.h"
+#include "screendensity.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    followScreenDensity();
     QApplication app(argc, argv);
     // Qt's own texts, such as a text box's context menu, in the user's
     // language where Qt's translations are installed. The program's own texts

@@ -11,6 +11,7 @@
 //   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
 
 #include "cases.h"
+#include "screendensity.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,6 +38,7 @@ int usageError(const QCommandLineParser &parser, const QString &message)
 int main(int argc, char *argv[])
 {
     standardHandler = qInstallMessageHandler(dropDebugLines);
+    followScreenDensity();
     QApplication app(argc, argv);
 
     QCommandLineParser parser;

@@ -16,6 +16,7 @@
 // code adds stands apart.
 
 #include "mainwindow.h"
+#include "screendensity.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
 {
     const bool plain = argc > 1 && std::strcmp(argv[1], "--plain") == 0;
     const bool frame = argc > 1 && std::strcmp(argv[1], "--frame") == 0;
+    followScreenDensity();
     QApplication app(argc, argv);
     FirstPaint firstPaint;
     std::unique_ptr<QMainWindow> window;

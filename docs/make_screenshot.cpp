@@ -5,6 +5,7 @@
 // Draws a sample picture through the window's own tools and boxes and saves
 // the window as the README's screenshot: docs/make_screenshot OUTPUT.png
 
+#include "screendensity.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    followScreenDensity();
     QApplication app(argc, argv);
     if (argc != 2) {
         fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);

@@ -17,7 +17,8 @@ cmake -S . -B build-screenshot -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVALE_BUILD
 cmake --build build-screenshot --target make_screenshot -j"$(nproc)"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime
+# Qt 5's offscreen screen claims 100 dpi, which Qt would lay out at 104 %.
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR_ROUNDING_POLICY=Round
 build-screenshot/docs/make_screenshot docs/screenshot.png
 QT_STYLE_OVERRIDE=adwaita-dark build-screenshot/docs/make_screenshot docs/screenshot-dark.png
 echo "wrote docs/screenshot.png and docs/screenshot-dark.png"

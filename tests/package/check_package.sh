@@ -158,7 +158,7 @@ window_icon() (
     local name=$1 data=$2 home=$scratch/home-$1 window
     mkdir -p "$home"
     session_runtime "window-icon-$name"
-    session_xvfb -screen 0 1280x1024x24 -nolisten tcp
+    session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
     HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data QT_QPA_PLATFORM=xcb \
         "$program" >"$scratch/icon-run-$name.log" 2>&1 &
     session_track program $!

@@ -6,6 +6,7 @@
 #define MIRVALE_TESTSUPPORT_H
 
 #include "drawwidget.h"
+#include "screendensity.h"
 
 #include <QColor>
 #include <QEvent>
@@ -65,6 +66,7 @@ int runTests(QObject *test, int argc, char **argv);
 #define MIRVALE_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        followScreenDensity();                                                                     \
         QApplication app(argc, argv);                                                              \
         TestClass test;                                                                            \
         return TestSupport::runTests(&test, argc, argv);                                           \
