@@ -79,11 +79,7 @@ void DrawWidget::paintEvent(QPaintEvent *event)
     // On a light desktop the window's own background shows behind the drawing.
     if (isDarkPalette(palette()))
         painter.fillRect(area, Qt::white);
-    const auto paint = [&painter](const Shape &shape) {
-        painter.setPen(shape.pen);
-        painter.setBrush(shape.brush);
-        drawShape(painter, shape);
-    };
+    const auto paint = [&painter](const Shape &shape) { paintShape(painter, shape); };
     if (partial) {
         for (int entry : index.entriesReaching(shapes, size(), event->region()))
             paint(shapes.at(entry));

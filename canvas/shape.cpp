@@ -4,10 +4,12 @@
 
 #include "shape.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -34,7 +36,63 @@ void drawLineOfNoLength(QPainter &painter, QPoint at)
     painter.fillRect(square, pen.brush());
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+// Qt 5 fills a pattern brush under a fractional scale, such as 150 %, by
+// stepping through the pattern from where each run of pixels begins, and the
+// steps drift: a repaint of part of a shape, whose runs begin at the
+// repainted region's edge, shows the pattern shifted against a whole
+// repaint. A texture of whole device pixels is filled alike wherever a run
+// begins. It holds as many of the pattern's 8-pixel tiles as make a whole
+// number of device pixels; where none do, the pattern stays Qt's. Qt 6
+// steps exactly.
+QBrush brushOfWholeDevicePixels(const QBrush &brush, qreal scale)
+{
+    const Qt::BrushStyle style = brush.style();
+    if (style < Qt::Dense1Pattern || style > Qt::DiagCrossPattern || scale == 1)
+        return brush;
+    static QBrush lastPattern;
+    static qreal lastScale = 1;
+    static QBrush lastTexture;
+    if (brush == lastPattern && scale == lastScale)
+        return lastTexture;
+    for (int tile = 8; tile <= 8 * 16; tile += 8) {
+        const qreal side = tile * scale;
+        if (std::abs(side - std::round(side)) > 1e-6)
+            continue;
+        QImage texture(
+            int(std::round(side)), int(std::round(side)), QImage::Format_ARGB32_Premultiplied);
+        texture.fill(Qt::transparent);
+        QPainter painter(&texture);
+        painter.scale(scale, scale);
+        painter.fillRect(QRectF(0, 0, tile, tile), brush);
+        painter.end();
+        texture.setDevicePixelRatio(scale);
+        lastPattern = brush;
+        lastScale = scale;
+        lastTexture = QBrush(texture);
+        return lastTexture;
+    }
+    return brush;
+}
+#endif
+
 } // namespace
+
+void paintShape(QPainter &painter, const Shape &shape)
+{
+    painter.setPen(shape.pen);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // The scale the painter draws at, which for a widget rendered into an
+    // image of another density is not the widget's own.
+    const QTransform &scale = painter.deviceTransform();
+    painter.setBrush(scale.type() == QTransform::TxScale && scale.m11() == scale.m22()
+            ? brushOfWholeDevicePixels(shape.brush, scale.m11())
+            : shape.brush);
+#else
+    painter.setBrush(shape.brush);
+#endif
+    drawShape(painter, shape);
+}
 
 void drawShape(QPainter &painter, const Shape &shape)
 {

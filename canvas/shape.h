@@ -37,6 +37,9 @@ struct Shape
 
 // Draws one shape with the painter's present pen and brush.
 void drawShape(QPainter &painter, const Shape &shape);
+// Gives the painter the shape's pen and brush, as the painter's device shows
+// them, and draws the shape.
+void paintShape(QPainter &painter, const Shape &shape);
 // Every pixel that drawing the shape with its own pen and brush may touch,
 // for a pen of any cap and of any join but a miter join, which the program
 // never makes.

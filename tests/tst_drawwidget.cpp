@@ -798,6 +798,38 @@ void TestDrawWidget::partialRepaintsFollowEveryChange()
         },
         [&] { return drag(ShapeType::Point, wide, stroke); },
         [&] { return undo(10); },
+        // Clicks of a wide line near the bottom edge, among other wide lines:
+        // on a dense screen Qt stretches a click's square across, and what it
+        // drew beyond the click's area stayed on the screen.
+        [&] {
+            return drag(ShapeType::Line, QPen(Qt::darkGreen, 30), { { 20, 480 }, { 280, 470 } });
+        },
+        [&] {
+            return drag(ShapeType::Line, QPen(Qt::black, 50), { { 150, 494 }, { 150, 494 } });
+        },
+        [&] {
+            return drag(ShapeType::Line, QPen(Qt::blue, 50), { { 120, 494 }, { 120, 494 } });
+        },
+        [&] { return undo(1); },
+        // A wide line whose preview comes back to where the drag began.
+        [&] {
+            return drag(ShapeType::Line, QPen(Qt::red, 40),
+                { { 100, 300 }, { 160, 340 }, { 100, 300 }, { 100, 300 } });
+        },
+        // Dots on a patterned fill: a repaint of part of a pattern must step
+        // through it as a whole repaint does, on a dense screen too.
+        [&] {
+            canvas.current.type = ShapeType::Ellipse;
+            canvas.current.pen = QPen(Qt::black, 2);
+            canvas.current.brush = QBrush(Qt::darkMagenta, Qt::Dense2Pattern);
+            QString problem = mouse(QEvent::MouseButtonPress, { 10, 20 });
+            if (problem.isEmpty())
+                problem = mouse(QEvent::MouseMove, { 290, 300 });
+            return problem.isEmpty() ? mouse(QEvent::MouseButtonRelease, { 290, 300 }) : problem;
+        },
+        [&] {
+            return drag(ShapeType::Point, wide, { { 200, 200 }, { 150, 150 }, { 230, 40 } });
+        },
     };
     int number = 0;
     for (const auto &step : steps) {

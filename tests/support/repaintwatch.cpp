@@ -100,11 +100,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing, true);
         if (isDarkPalette(canvas->palette()))
             painter.fillRect(rect(), Qt::white);
-        const auto draw = [&painter](const Shape &shape) {
-            painter.setPen(shape.pen);
-            painter.setBrush(shape.brush);
-            drawShape(painter, shape);
-        };
+        const auto draw = [&painter](const Shape &shape) { paintShape(painter, shape); };
         for (const Shape &shape : std::as_const(canvas->shapes))
             draw(shape);
         const Shape &current = canvas->current;
@@ -250,7 +246,9 @@ QString RepaintWatch::check(Step step)
         // such a step changes nothing, or a press left the screen to the
         // next mouse event, the screen must still be true; otherwise the
         // canvas is repainted whole, as the next step starts from a true screen.
-        const bool stale = whole != before || moved || pressPending;
+        // The pictures above are at 100 %; on a denser screen a change may
+        // show only there, as a click's square changed into a dot.
+        const bool stale = whole != before || moved || pressPending || !screenStillTrue();
         pressPending = false;
         pendingFromPress = QRegion();
         if (!stale)
@@ -258,7 +256,7 @@ QString RepaintWatch::check(Step step)
         watching = false;
         canvas->repaint();
         watching = true;
-        return QString();
+        return checkScreen();
     }
     if (paintCount > 1)
         return QStringLiteral("one step gave %1 paints").arg(paintCount);
@@ -304,17 +302,30 @@ void RepaintWatch::settle()
     }
 }
 
+const QImage *RepaintWatch::screen() const
+{
+    // The window's backing store is the screen: partial repaints paint into
+    // it, and whatever they left there is what the user sees. On a screen of
+    // a higher density it holds device pixels.
+    return dynamic_cast<const QImage *>(canvas->window()->backingStore()->paintDevice());
+}
+
+bool RepaintWatch::screenStillTrue()
+{
+    const QImage *shown = screen();
+    return shown && freshDrawing(shown->format(), shown->devicePixelRatio()) == lastTrue;
+}
+
 QString RepaintWatch::checkScreen()
 {
     settle();
-    // The window's backing store is the screen: partial repaints paint into
-    // it, and whatever they left there is what the user sees.
-    const auto *screen
-        = dynamic_cast<const QImage *>(canvas->window()->backingStore()->paintDevice());
-    if (!screen)
+    const QImage *shown = screen();
+    if (!shown)
         return QStringLiteral("the window's backing store holds no image to read the screen from");
-    // On a screen of a higher density it holds device pixels.
-    const qreal scale = screen->devicePixelRatio();
+    const qreal scale = shown->devicePixelRatio();
     const QRect area(canvasOffset() * scale, canvas->size() * scale);
-    return beyondClipEdges(*screen, freshDrawing(screen->format(), scale), area);
+    const QImage &drawing = freshDrawing(shown->format(), scale);
+    const QString problem = beyondClipEdges(*shown, drawing, area);
+    lastTrue = problem.isEmpty() ? drawing : QImage();
+    return problem;
 }

@@ -64,6 +64,10 @@ private:
     // The canvas's whole drawing painted through the same clip.
     const QImage &clippedDrawing(const QRegion &region);
     QString changesOutside(const QImage &before, const QImage &after, const QRegion &area) const;
+    const QImage *screen() const;
+    // Whether the drawing painted afresh at the screen's density is still
+    // the one the screen was last found to show.
+    bool screenStillTrue();
     // Runs the event loop until no more paints come.
     void settle();
     // What a whole repaint of the canvas shows, painted afresh at the
@@ -75,6 +79,7 @@ private:
     bool watching = true;
     QImage pictures[PictureCount];
     QImage fresh;
+    QImage lastTrue;
     QRect lastGeometry;
     QRegion repainted;
     QImage pendingBefore;
