@@ -63,14 +63,32 @@ std::function<QPoint(int)> stroke(QPoint from, int reach)
     };
 }
 
+// The offscreen screen has the same device pixels at every scale: at 200 % a
+// window of 800 × 600 would not fit, and it would be maximised into a quarter
+// of the room, its canvas 200 × 250 instead of 595 × 552 on Qt 5, and the same
+// drawing would lie six times as dense under each repaint. A dense desktop has
+// the pixels for its scale, so the window keeps the size it opens at.
+void showAtOwnSize(QWidget &window)
+{
+    window.show();
+    // The platform fits the window to the screen once it handles the show.
+    QApplication::processEvents();
+    const QRect normal = window.normalGeometry();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(normal);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 Cases::Cases(const Options &chosen)
     : options(chosen)
 {
-    window.show();
-    QApplication::processEvents();
+    showAtOwnSize(window);
     canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+    const qreal scale = canvas->devicePixelRatioF();
+    if (scale != 1)
+        report.setNameSuffix(QStringLiteral(" at %1 %").arg(qRound(scale * 100)));
 }
 
 namespace {
@@ -293,7 +311,7 @@ void Cases::repaints()
         const QPoint corner(area.width() - 60, area.height() - 60);
         arm(points.shape, corner);
         MainWindow bare;
-        bare.show();
+        showAtOwnSize(bare);
         auto *empty = bare.findChild<DrawWidget *>(QStringLiteral("widget"));
         empty->current = canvas->current;
         QApplication::processEvents();
@@ -378,6 +396,26 @@ void Cases::repaints()
     canvas->shapes = QList<Shape>();
     canvas->current = Shape();
     QApplication::processEvents();
+    if (!options.scaled)
+        repaintsAtDenserScales();
+}
+
+void Cases::repaintsAtDenserScales()
+{
+    // Qt takes its scale as a process starts.
+    QTemporaryDir dir;
+    for (const char *scale : { "1.5", "2" }) {
+        const QString rows = dir.filePath(QStringLiteral("rows-%1").arg(QLatin1String(scale)));
+        QStringList arguments { QStringLiteral("--only"), QStringLiteral("repaint"),
+            QStringLiteral("--scale"), QLatin1String(scale), QStringLiteral("--rows"), rows };
+        if (options.smoke)
+            arguments << QStringLiteral("--smoke");
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!finishedCleanly(run, 600000) || !report.addRowsFrom(rows))
+            qFatal("the repaint group failed at scale %s", scale);
+    }
 }
 
 void Cases::memory()

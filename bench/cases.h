@@ -21,6 +21,8 @@ struct Options
 {
     bool smoke = false;
     QString probe;
+    // A scale was chosen: the repaint group runs at it alone.
+    bool scaled = false;
 };
 
 // The benchmark's cases, in groups that can be run alone.
@@ -51,6 +53,8 @@ private:
     // A mouse move over the drawing with its repaint, against a repaint of
     // the whole canvas; the drawing and the armed template are set up first.
     Comparison moveAgainstWholeRepaint(int repetitions, const std::function<QPoint(int)> &path);
+    // The repaint group again at 150 % and 200 %, each in a process of its own.
+    void repaintsAtDenserScales();
 
     Options options;
     MainWindow window;

@@ -7,7 +7,7 @@
 // heap taken per shape, a tool switch against making its swatches alone, undo
 // and clear on a large drawing, and start-up against a bare Qt window.
 //
-//   mirvale_bench [--smoke] [--only GROUP] [--output FILE] [--probe PATH]
+//   mirvale_bench [--smoke] [--only GROUP] [--output FILE] [--probe PATH] [--scale FACTOR]
 //   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
 
 #include "cases.h"
@@ -16,7 +16,34 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstring>
+
 namespace {
+
+const char scaleName[] = "scale";
+
+// Qt takes the scale factor from its environment as the application starts,
+// before the command line is parsed: the factor is looked for here, and
+// checked by the parser later.
+QByteArray scaleAsked(int argc, char *argv[])
+{
+    const QByteArray option = QByteArray("--") + scaleName;
+    for (int i = 1; i < argc; ++i) {
+        if (option == argv[i])
+            return i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
+        if (std::strncmp(argv[i], option.constData(), size_t(option.size())) == 0
+            && argv[i][option.size()] == '=')
+            return QByteArray(argv[i] + option.size() + 1);
+    }
+    return QByteArray();
+}
+
+bool isScale(const QByteArray &text)
+{
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    return ok && factor >= 1 && factor <= 4;
+}
 
 // The tool switch runs selection many times; its debug line is not wanted here.
 QtMessageHandler standardHandler = nullptr;
@@ -38,6 +65,13 @@ int usageError(const QCommandLineParser &parser, const QString &message)
 int main(int argc, char *argv[])
 {
     standardHandler = qInstallMessageHandler(dropDebugLines);
+    const QByteArray scale = scaleAsked(argc, argv);
+    if (isScale(scale)) {
+        // The factor alone, not times what the screen's density would add:
+        // Qt 5's offscreen screen claims 100 dpi.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qputenv("QT_SCALE_FACTOR", scale);
+    }
     followScreenDensity();
     QApplication app(argc, argv);
 
@@ -58,7 +92,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption callgrindPaintOption(QStringLiteral("callgrind-paint"),
         QStringLiteral("Paint one mixed drawing of 10,000 shapes, ours or raw, and end."),
         QStringLiteral("side"));
-    parser.addOptions({ smoke, only, output, probe, callgrindPaintOption });
+    const QCommandLineOption scaleOption(QLatin1String(scaleName),
+        QStringLiteral("Run at this scale factor, from 1 to 4, such as 1.5 for 150 %; without it "
+                       "the repaint group runs at 100 % and again at 150 % and 200 %."),
+        QStringLiteral("factor"));
+    QCommandLineOption rows(QStringLiteral("rows"),
+        QStringLiteral("Write the rows for another run of the benchmark to file."),
+        QStringLiteral("file"));
+    rows.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({ smoke, only, output, probe, callgrindPaintOption, scaleOption, rows });
     if (!parser.parse(app.arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -68,6 +110,10 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return usageError(parser,
             QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    if (parser.isSet(scaleOption) && !isScale(parser.value(scaleOption).toLatin1()))
+        return usageError(
+            parser, QStringLiteral("Not a scale factor: %1").arg(parser.value(scaleOption)));
 
     if (parser.isSet(callgrindPaintOption)) {
         const QString side = parser.value(callgrindPaintOption);
@@ -84,9 +130,16 @@ int main(int argc, char *argv[])
         groups = QStringList { group };
     }
 
-    Cases cases({ parser.isSet(smoke), parser.value(probe) });
+    Cases cases({ parser.isSet(smoke), parser.value(probe), parser.isSet(scaleOption) });
     for (const QString &group : groups)
         cases.run(group);
+    if (parser.isSet(rows)) {
+        if (!cases.report.writeRows(parser.value(rows))) {
+            fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(rows)));
+            return 1;
+        }
+        return 0;
+    }
     fputs(cases.report.table().toUtf8().constData(), stdout);
     if (parser.isSet(output) && !cases.report.write(parser.value(output))) {
         fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(output)));

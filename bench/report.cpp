@@ -4,6 +4,7 @@
 
 #include "report.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
@@ -32,6 +33,56 @@ QString ms(double ns)
 QString ns(double ns, int decimals)
 {
     return QString::number(ns, 'f', decimals) + QStringLiteral(" ns");
+}
+
+void Report::add(Row row)
+{
+    row.name += nameSuffix;
+    rows.push_back(std::move(row));
+}
+
+bool Report::writeRows(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream out(&file);
+    out << quint32(rows.size());
+    for (const Row &row : rows) {
+        out << row.name << row.ours << row.baseline << row.ratio << row.judged
+            << row.target.has_value();
+        if (row.target)
+            out << int(row.target->rule) << row.target->limit << row.target->unit;
+    }
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
+bool Report::addRowsFrom(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    quint32 count = 0;
+    in >> count;
+    std::vector<Row> read;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        Row row;
+        bool judged = false;
+        in >> row.name >> row.ours >> row.baseline >> row.ratio >> row.judged >> judged;
+        if (judged) {
+            Target target;
+            int rule = 0;
+            in >> rule >> target.limit >> target.unit;
+            target.rule = Target::Rule(rule);
+            row.target = target;
+        }
+        read.push_back(std::move(row));
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    rows.insert(rows.end(), read.begin(), read.end());
+    return true;
 }
 
 void Report::notePaintRatio(double ratio)

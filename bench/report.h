@@ -46,8 +46,16 @@ QString ns(double ns, int decimals = 0);
 class Report
 {
 public:
-    void add(Row row) { rows.push_back(std::move(row)); }
+    // Rows added from now on have the text appended to their names.
+    void setNameSuffix(const QString &suffix) { nameSuffix = suffix; }
+    void add(Row row);
     void notePaintRatio(double ratio);
+
+    // Rows pass from a run of the benchmark in another process, such as one
+    // at another scale, to the run that reports them; false when the file
+    // cannot be written or read.
+    bool writeRows(const QString &path) const;
+    bool addRowsFrom(const QString &path);
 
     // The table as markdown, ending with the worst judged paint ratio.
     QString table() const;
@@ -57,6 +65,7 @@ public:
 
 private:
     std::vector<Row> rows;
+    QString nameSuffix;
     double worstPaintRatio = 0;
 };
 
