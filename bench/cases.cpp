@@ -586,8 +586,10 @@ void Cases::startup()
     const int repetitions = options.smoke ? 1 : 21;
     const auto times
         = interleaved(repetitions, launch({}), launch({ QStringLiteral("--plain") }), Clock::Wall);
+    // Reported, not judged: Qt's menu bar and tool bars alone take the bare
+    // window a good part of the way to the program.
     report.add({ QStringLiteral("start-up to the first frame (offscreen)"), ms(times.ours),
-        ms(times.baseline), ratioText(times.ratio), times.ratio, Target::atMost(1.2) });
+        ms(times.baseline), ratioText(times.ratio), times.ratio, std::nullopt });
     // Against a window with the same menu bar and tool bars: what the
     // program's own code adds.
     const auto framed
@@ -596,7 +598,7 @@ void Cases::startup()
         { QStringLiteral(
               "start-up to the first frame, against the same menu and tool bars (offscreen)"),
             ms(framed.ours), ms(framed.baseline), ratioText(framed.ratio), framed.ratio,
-            std::nullopt });
+            Target::atMost(1.15) });
 }
 
 void Cases::callgrind()
