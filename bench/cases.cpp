@@ -63,6 +63,15 @@ std::function<QPoint(int)> stroke(QPoint from, int reach)
     };
 }
 
+const DrawingKind &kindNamed(const char *name)
+{
+    for (const DrawingKind &kind : drawingKinds()) {
+        if (qstrcmp(kind.name, name) == 0)
+            return kind;
+    }
+    qFatal("no drawing kind %s", name);
+}
+
 // The offscreen screen has the same device pixels at every scale: at 200 % a
 // window of 800 × 600 would not fit, and it would be maximised into a quarter
 // of the room, its canvas 200 × 250 instead of 595 × 552 on Qt 5, and the same
@@ -233,13 +242,6 @@ Comparison Cases::moveAgainstWholeRepaint(int repetitions, const std::function<Q
 void Cases::repaints()
 {
     const QSize area = canvas->size();
-    const auto byName = [](const char *name) {
-        for (const DrawingKind &kind : drawingKinds()) {
-            if (qstrcmp(kind.name, name) == 0)
-                return kind;
-        }
-        qFatal("no drawing kind %s", name);
-    };
     const auto arm = [this](const Shape &shape, QPoint from) {
         canvas->current = shape;
         canvas->current.x1 = from.x();
@@ -247,7 +249,7 @@ void Cases::repaints()
     };
 
     // A stroke's dot lands among the others, the canvas full of them.
-    const DrawingKind points = byName("points 5 px");
+    const DrawingKind points = kindNamed("points 5 px");
     const QPoint centre(area.width() / 2, area.height() / 2);
     const QList<int> counts
         = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 100000, 1000000 };
@@ -284,7 +286,7 @@ void Cases::repaints()
             ms(times.ours), ms(times.baseline), ratioText(times.ratio), times.ratio,
             Target::atMost(target) });
     };
-    Shape ellipse = byName("ellipses, centre").shape;
+    Shape ellipse = kindNamed("ellipses, centre").shape;
     ellipse.pen = QPen(ellipse.pen.color(), 5, Qt::DashLine);
     ellipse.x1 = centre.x();
     ellipse.y1 = centre.y();
@@ -361,7 +363,7 @@ void Cases::repaints()
                 std::nullopt };
         };
 
-        Row direct = undoAgainstWhole([&] { arm(byName("rectangles").shape, centre); });
+        Row direct = undoAgainstWhole([&] { arm(kindNamed("rectangles").shape, centre); });
         direct.name = QStringLiteral("undo of one rectangle and its repaint, %1 points 5 px vs the "
                                      "whole repaint")
                           .arg(count);
@@ -643,6 +645,32 @@ void Cases::callgrind()
     add(QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
         paint(QStringLiteral("ours"), QStringLiteral("*paintOurs*")),
         paint(QStringLiteral("raw"), QStringLiteral("*paintRaw*")));
+    // A partial repaint against a whole one at each scale, each side in a
+    // run of its own: their ratio should not depend on the scale.
+    for (const char *scale : { "1", "1.5", "2" }) {
+        const auto repaint = [&](const QString &side, const QString &function) {
+            return count({ QStringLiteral("--collect-atstart=no"),
+                QStringLiteral("--toggle-collect=") + function,
+                QCoreApplication::applicationFilePath(), QStringLiteral("--scale"),
+                QLatin1String(scale), QStringLiteral("--callgrind-repaint"), side });
+        };
+        const double whole
+            = repaint(QStringLiteral("whole"), QStringLiteral("*countedWholeRepaint*"));
+        const QString at = qstrcmp(scale, "1") == 0
+            ? QString()
+            : QStringLiteral(" at %1 %").arg(qRound(QByteArray(scale).toDouble() * 100));
+        add(QStringLiteral("instructions, one free-hand move and its repaint, %1 points 5 px vs "
+                           "the whole repaint%2 (callgrind)")
+                .arg(callgrindRepaintPoints)
+                .arg(at),
+            repaint(QStringLiteral("move"), QStringLiteral("*countedMoves*")) / callgrindMoves,
+            whole);
+        add(QStringLiteral("instructions, undo of one rectangle and its repaint, %1 points 5 px "
+                           "vs the whole repaint%2 (callgrind)")
+                .arg(callgrindRepaintPoints)
+                .arg(at),
+            repaint(QStringLiteral("undo"), QStringLiteral("*countedUndo*")), whole);
+    }
     // The whole process, every thread, so that what a start-up costs can be
     // compared without the noise of the wall-clock rows.
     if (options.probe.isEmpty())
@@ -670,5 +698,71 @@ int callgrindPaint(const QString &side)
         paintOurs(*canvas, image);
     else
         paintRaw(raw, image);
+    return 0;
+}
+
+namespace {
+
+Q_NEVER_INLINE void countedMoves(DrawWidget *canvas, const std::function<QPoint(int)> &path)
+{
+    for (int i = 0; i < callgrindMoves; ++i) {
+        sendMove(canvas, path(i));
+        QApplication::processEvents();
+    }
+}
+
+Q_NEVER_INLINE void countedUndo(QAction *undo)
+{
+    undo->trigger();
+    QApplication::processEvents();
+}
+
+Q_NEVER_INLINE void countedWholeRepaint(DrawWidget *canvas)
+{
+    canvas->update();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int callgrindRepaint(const QString &side)
+{
+    MainWindow window;
+    showAtOwnSize(window);
+    auto *canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
+    const QSize area = canvas->size();
+    const QPoint centre(area.width() / 2, area.height() / 2);
+    const DrawingKind &points = kindNamed("points 5 px");
+    canvas->shapes = makeDrawing(points, callgrindRepaintPoints, area);
+    // What a first repaint or query sets up once is not counted.
+    canvas->update();
+    QApplication::processEvents();
+    if (side == QLatin1String("move")) {
+        canvas->current = points.shape;
+        canvas->current.x1 = centre.x();
+        canvas->current.y1 = centre.y();
+        sendMove(canvas, centre);
+        QApplication::processEvents();
+        countedMoves(canvas, stroke(centre, 80));
+    } else if (side == QLatin1String("undo")) {
+        QAction *undo = WindowProbe::action(
+            window.findChild<QToolBar *>(QStringLiteral("mainToolBar")), QStringLiteral("撤消"));
+        for (bool counted : { false, true }) {
+            canvas->current = kindNamed("rectangles").shape;
+            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+            sendMove(canvas, centre + QPoint(20, 15));
+            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
+                Qt::NoButton);
+            QApplication::processEvents();
+            if (counted) {
+                countedUndo(undo);
+            } else {
+                undo->trigger();
+                QApplication::processEvents();
+            }
+        }
+    } else {
+        countedWholeRepaint(canvas);
+    }
     return 0;
 }

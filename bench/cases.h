@@ -64,4 +64,11 @@ private:
 // One 10,000-shape mixed paint by our canvas or by the baseline, for callgrind.
 int callgrindPaint(const QString &side);
 
+// Over 100,000 points of 5 px, for callgrind: free-hand moves with their
+// repaints (move), the undo of a rectangle with its repaint (undo) or one
+// whole repaint (whole).
+constexpr int callgrindRepaintPoints = 100000;
+constexpr int callgrindMoves = 20;
+int callgrindRepaint(const QString &side);
+
 #endif

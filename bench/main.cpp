@@ -9,6 +9,7 @@
 //
 //   mirvale_bench [--smoke] [--only GROUP] [--output FILE] [--probe PATH] [--scale FACTOR]
 //   mirvale_bench --callgrind-paint ours|raw   (one 10,000-shape mixed paint)
+//   mirvale_bench --callgrind-repaint move|undo|whole [--scale FACTOR]
 
 #include "cases.h"
 #include "screendensity.h"
@@ -92,6 +93,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption callgrindPaintOption(QStringLiteral("callgrind-paint"),
         QStringLiteral("Paint one mixed drawing of 10,000 shapes, ours or raw, and end."),
         QStringLiteral("side"));
+    const QCommandLineOption callgrindRepaintOption(QStringLiteral("callgrind-repaint"),
+        QStringLiteral("Over 100,000 points, make free-hand moves, undo a rectangle or repaint "
+                       "the whole canvas (move, undo or whole), and end."),
+        QStringLiteral("side"));
     const QCommandLineOption scaleOption(QLatin1String(scaleName),
         QStringLiteral("Run at this scale factor, from 1 to 4, such as 1.5 for 150 %; without it "
                        "the repaint group runs at 100 % and again at 150 % and 200 %."),
@@ -100,7 +105,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Write the rows for another run of the benchmark to file."),
         QStringLiteral("file"));
     rows.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ smoke, only, output, probe, callgrindPaintOption, scaleOption, rows });
+    parser.addOptions({ smoke, only, output, probe, callgrindPaintOption, callgrindRepaintOption,
+        scaleOption, rows });
     if (!parser.parse(app.arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -120,6 +126,13 @@ int main(int argc, char *argv[])
         if (side != QLatin1String("ours") && side != QLatin1String("raw"))
             return usageError(parser, QStringLiteral("Unknown side: %1").arg(side));
         return callgrindPaint(side);
+    }
+    if (parser.isSet(callgrindRepaintOption)) {
+        const QString side = parser.value(callgrindRepaintOption);
+        if (side != QLatin1String("move") && side != QLatin1String("undo")
+            && side != QLatin1String("whole"))
+            return usageError(parser, QStringLiteral("Unknown side: %1").arg(side));
+        return callgrindRepaint(side);
     }
 
     QStringList groups = Cases::groups();
