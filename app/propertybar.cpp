@@ -374,12 +374,22 @@ void MainWindow::fitPropertyBarLater()
 }
 
 // A floating tool bar is a window of its own that keeps its size as its
-// pairs come and go; it grows and shrinks to show all of them.
+// pairs come and go; it grows and shrinks to show all of them. At a
+// fractional density Qt rounds the window's edges to device pixels and reads
+// its size back from them, which can come to a pixel less than asked for,
+// and the bar then puts its last box behind its extension button: there it
+// asks for a pixel more along its length, which the rounding never takes
+// back below the need.
 void MainWindow::fitFloatingPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;
-    if (bar->isFloating())
-        bar->resize(bar->sizeHint().expandedTo(bar->minimumSize()));
+    if (!bar->isFloating())
+        return;
+    const qreal ratio = bar->devicePixelRatioF();
+    const int slack = qFuzzyCompare(ratio, qreal(qRound(ratio))) ? 0 : 1;
+    const bool upright = bar->orientation() == Qt::Vertical;
+    bar->resize(bar->sizeHint().expandedTo(bar->minimumSize())
+        + QSize(upright ? 0 : slack, upright ? slack : 0));
 }
 
 void MainWindow::removeControls(ControlGroup group)
