@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""Draws the tool bar icons into resources/png and the application icon, at
-every size and as SVG, into resources/icons.
+"""Draws the tool bar icons into resources/png, at their size and at the
+higher densities of scaled screens (Name@2x.png, as Qt looks for them), and
+the application icon, at every size and as SVG, into resources/icons.
 
 Each icon is a coverage function over the image plane, sampled 8 x 8 times per
 pixel for soft edges, and written as an 8-bit grey-plus-alpha PNG: black ink
@@ -181,7 +182,8 @@ def write_svg(path, layers):
         out.write("</svg>\n")
 
 
-def render(width, height, inside):
+def render(width, height, inside, scale=1):
+    """Samples a shape drawn in icon pixels onto an image scale times as dense."""
     alpha = []
     for py in range(height):
         row = []
@@ -189,7 +191,8 @@ def render(width, height, inside):
             hits = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    if inside(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES):
+                    if inside((px + (sx + 0.5) / SAMPLES) / scale,
+                              (py + (sy + 0.5) / SAMPLES) / scale):
                         hits += 1
             row.append(round(255 * hits / (SAMPLES * SAMPLES)))
         alpha.append(row)
@@ -294,6 +297,10 @@ ICONS = [
     ("Undo.png", 24, 24, undo),
     ("clear.png", 24, 24, clear),
 ]
+# The densities beyond the first that the tool bar icons are drawn for. Qt
+# shrinks the nearest larger one to a fractional scale, which stays sharper
+# than a smaller one stretched.
+ICON_SCALES = (2,)
 
 
 def main():
@@ -301,6 +308,11 @@ def main():
     os.makedirs(target, exist_ok=True)
     for name, width, height, shape in ICONS:
         write_png(os.path.join(target, name), width, height, render(width, height, shape))
+        stem, extension = os.path.splitext(name)
+        for scale in ICON_SCALES:
+            write_png(os.path.join(target, "%s@%dx%s" % (stem, scale, extension)),
+                      width * scale, height * scale,
+                      render(width * scale, height * scale, shape, scale))
     apps = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
     os.makedirs(apps, exist_ok=True)
     layers = [(shape.inside, rgb) for shape, rgb in APPLICATION_ICON]
