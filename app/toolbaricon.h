@@ -9,9 +9,10 @@ class QIcon;
 class QPalette;
 class QString;
 
-// A tool bar icon as the palette shows it. The icons are black ink whose
-// alpha holds the shape and its soft edges: a light palette shows them as
-// they are, a dark one in its button text colour through the same alpha.
+// A tool bar icon as the palette shows it, with each of its drawings for
+// the screen's density. The icons are black ink whose alpha holds the shape
+// and its soft edges: a light palette shows them as they are, a dark one in
+// its button text colour through the same alpha.
 QIcon toolBarIcon(const QString &resource, const QPalette &palette);
 
 #endif
