@@ -14,9 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -24,6 +26,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
+
+#include <iterator>
 
 using TestSupport::sendMouse;
 
@@ -122,6 +126,8 @@ private slots:
     void startupFrame();
     void iconsLoad_data();
     void iconsLoad();
+    void theButtonsShowTheArtOfTheScreensDensity_data();
+    void theButtonsShowTheArtOfTheScreensDensity();
     void destroyingTheWindowDeletesItsActions();
     void unknownTipNumbersChangeNothing();
 
@@ -224,6 +230,71 @@ void TestMainWindow::iconsLoad()
         QVERIFY(clear > 0);
         QVERIFY(solid > 0);
         QVERIFY(name == QLatin1String("Rect.png") || soft > 0);
+    }
+}
+
+namespace {
+
+// An icon of one drawing of a tool bar icon alone, as the palette shows it.
+QIcon iconOfArt(const QString &file, const QPalette &palette, bool dark)
+{
+    QImage ink = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (dark) {
+        QPainter painter(&ink);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(ink.rect(), palette.color(QPalette::ButtonText));
+    }
+    return QIcon(QPixmap::fromImage(ink));
+}
+
+} // namespace
+
+void TestMainWindow::theButtonsShowTheArtOfTheScreensDensity_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<bool>("dark");
+    const char *const arts[]
+        = { "Line", "Rect", "ElRect", "El", "Point", nullptr, "Undo", "clear" };
+    for (bool dark : { false, true }) {
+        for (int place = 0; place < int(std::size(arts)); ++place) {
+            if (arts[place])
+                QTest::addRow("%s, %s", arts[place], dark ? "dark" : "light")
+                    << place << QString::fromLatin1(arts[place]) << dark;
+        }
+    }
+}
+
+// On a screen at 150 % or 200 % a button paints the icon drawn for twice the
+// density, not the one drawn for 100 % stretched, in a dark palette too; at
+// 100 % the icon drawn for it. The button's own picture with an icon of that one
+// drawing alone is what it must show.
+void TestMainWindow::theButtonsShowTheArtOfTheScreensDensity()
+{
+    QFETCH(int, place);
+    QFETCH(QString, art);
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    if (dark)
+        QApplication::setPalette(TestSupport::darkPalette());
+    Window w;
+    QAction *action = w.actions().at(place);
+    QWidget *button = w.button(action);
+    QVERIFY(button->isVisible());
+    const qreal ratio = button->devicePixelRatioF();
+    const QString base = QStringLiteral(":/png/") + art;
+    const QString wanted = base + (ratio > 1 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+    QVERIFY2(QFile::exists(wanted), qPrintable(wanted));
+
+    const QImage shown = button->grab().toImage();
+    action->setIcon(iconOfArt(wanted, QApplication::palette(), dark));
+    const QImage ofTheArt = button->grab().toImage();
+    QCOMPARE(shown, ofTheArt);
+    if (ratio > 1) {
+        // The comparison tells the two drawings apart.
+        action->setIcon(iconOfArt(base + QStringLiteral(".png"), QApplication::palette(), dark));
+        QVERIFY(button->grab().toImage() != ofTheArt);
     }
 }
 
