@@ -15,9 +15,9 @@
 #            alone it is an error
 #   l10n     Qt's own translations for each Qt version given beside it;
 #            alone it is an error
-#   test     what the tests drive and read the program with: Xvfb, a window
-#            manager, xdotool, the X development files, weston, the
-#            accessibility bus with its Python client, the packaging tools
+#   test     what the tests drive and read the program with: Xvfb, xrdb for
+#            the desktop's density, a window manager, xdotool, the X
+#            development files, weston, the accessibility bus with its Python client, the packaging tools
 #            and the package's checkers (lintian, appstreamcli, reuse, groff,
 #            rsvg-convert), clazy for the check of the code
 #   bench    valgrind, for the benchmark's instruction counts
@@ -28,7 +28,7 @@ declare -A packages=(
     [build]="build-essential cmake fonts-wqy-microhei"
     [qt5]="qtbase5-dev qtbase5-dev-tools"
     [qt6]="qt6-base-dev qt6-base-dev-tools libgl-dev"
-    [test]="xvfb xauth x11-utils openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
+    [test]="xvfb xauth x11-utils x11-xserver-utils openbox wmctrl xdotool libx11-dev libxfixes-dev weston dbus-daemon dbus-bin
         at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev file
         lintian appstream reuse groff-base librsvg2-bin hicolor-icon-theme clazy"
     [bench]="valgrind"

@@ -23,6 +23,8 @@ if [ "${1:-}" = --in-session ]; then
     # leaves on the root window, which is why the server starts first and
     # why it must not reset (session_xvfb's never does) when a client leaves.
     session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
+    # 100 %, as a desktop sets it.
+    session_xft_dpi 96
     session_start at-spi-bus-launcher /usr/libexec/at-spi-bus-launcher
     # A call to the accessibility bus's name before the launcher owns it
     # would start a second launcher.

@@ -9,12 +9,17 @@
 #   run_desktop.sh DRIVER [TEST FUNCTION...]
 # MIRVALE_XVFB_SCREEN sets the screen's size (1280x1024 by default), and
 # MIRVALE_PANEL the height in pixels of a panel along the screen's bottom
-# edge, which openbox keeps out of the work area (none by default).
+# edge, which openbox keeps out of the work area (none by default), and
+# MIRVALE_XFT_DPI the density the desktop sets (Xft.dpi; 96 by default, 100 %).
 set -euo pipefail
 . "$(dirname "$0")/../support/session.sh"
 
 session_runtime desktop
 session_xvfb -screen 0 "${MIRVALE_XVFB_SCREEN:-1280x1024}x24" -dpi 96 -nolisten tcp
+# Set as a desktop sets it at every density: without it Qt 5 takes the
+# density from the screen's size in millimetres, a whole number that makes
+# 96 dpi a little more, and follows that fraction.
+session_xft_dpi "${MIRVALE_XFT_DPI:-96}"
 
 config=()
 if [ -n "${MIRVALE_PANEL:-}" ]; then

@@ -38,6 +38,10 @@ session_runtime "e2e-$run"
 export MIRVALE_E2E_SHOTS=$PWD/e2e-shots-$run
 mkdir -p "$MIRVALE_E2E_SHOTS"
 session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
+# As a desktop sets it at every density: without it Qt 5 takes the density
+# from the screen's size in millimetres, a whole number that makes 96 dpi a
+# little more, and follows that fraction.
+session_xft_dpi 96
 if [ "$run" = wayland ]; then
     socket=mirvale-e2e
     session_start weston weston --backend=x11-backend.so --use-pixman --socket="$socket" \

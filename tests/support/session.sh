@@ -21,6 +21,9 @@
 #                                   exports DISPLAY and XAUTHORITY for it once
 #                                   it accepts clients; ended at exit; once a
 #                                   runtime, after session_runtime
+#   session_xft_dpi DPI             sets the density a desktop gives X clients
+#                                   (Xft.dpi: 96 at 100 %, 144 at 150 %) in
+#                                   the server's resources, after session_xvfb
 #
 # Each takes over the EXIT trap of the shell that calls it.
 
@@ -111,4 +114,12 @@ session_xvfb() {
     export XAUTHORITY=$XDG_RUNTIME_DIR/Xauthority DISPLAY=:$display
     : >"$XAUTHORITY"
     xauth -q add "$DISPLAY" . "$cookie"
+}
+
+# Where a desktop keeps its density for X clients, and where Qt reads it, the
+# server's resources. Set before any client that reads it connects; the
+# server never resets, so they outlive xrdb.
+session_xft_dpi() {
+    echo "Xft.dpi: $1" | xrdb -nocpp -merge ||
+        session_fail xvfb "no resources set"
 }
