@@ -68,9 +68,9 @@ bool Report::addRowsFrom(const QString &path)
     std::vector<Row> read;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         Row row;
-        bool judged = false;
-        in >> row.name >> row.ours >> row.baseline >> row.ratio >> row.judged >> judged;
-        if (judged) {
+        bool hasTarget = false;
+        in >> row.name >> row.ours >> row.baseline >> row.ratio >> row.judged >> hasTarget;
+        if (hasTarget) {
             Target target;
             int rule = 0;
             in >> rule >> target.limit >> target.unit;
