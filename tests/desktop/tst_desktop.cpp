@@ -55,6 +55,7 @@ private slots:
 
 private:
     bool pointTo(QPoint global);
+    bool pointTo(const QWidget *widget, QPoint local);
     bool click(QWidget *widget, QPoint local, int button = 1);
     bool clickCentre(QWidget *widget, int button = 1)
     {
@@ -86,18 +87,30 @@ bool TestDesktop::pointTo(QPoint global)
     return x.pointTo(global * w->window.devicePixelRatioF());
 }
 
+// A point of a widget, counted from where its window's contents stand in the
+// server. Qt keeps that place in its own pixels, rounded: at a fractional
+// density a window the window manager put where no whole number of them
+// lies, such as a floating tool bar, has global positions that, scaled back,
+// stray from the point by a device pixel.
+bool TestDesktop::pointTo(const QWidget *widget, QPoint local)
+{
+    const QWidget *window = widget->window();
+    return x.pointTo(XSession::origin(window->winId())
+        + widget->mapTo(window, local) * window->devicePixelRatioF());
+}
+
 bool TestDesktop::click(QWidget *widget, QPoint local, int button)
 {
-    return pointTo(widget->mapToGlobal(local)) && x.click(button);
+    return pointTo(widget, local) && x.click(button);
 }
 
 bool TestDesktop::drag(QPoint from, QPoint to)
 {
     DrawWidget *canvas = w->canvas();
-    if (!pointTo(canvas->mapToGlobal(from)) || !x.press())
+    if (!pointTo(canvas, from) || !x.press())
         return false;
     for (int i = 1; i <= 3; ++i) {
-        if (!pointTo(canvas->mapToGlobal(from + (to - from) * i / 3)))
+        if (!pointTo(canvas, from + (to - from) * i / 3))
             return false;
     }
     return x.release();
@@ -304,10 +317,10 @@ void TestDesktop::anInterruptedDragLeavesOnlyTheDrawing()
     const QList<Shape> drawing = canvas->shapes;
 
     // A second rectangle, dragged until its preview shows.
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(250, 60))));
+    QVERIFY(pointTo(canvas, QPoint(250, 60)));
     QVERIFY(x.press());
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(300, 120))));
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(350, 200))));
+    QVERIFY(pointTo(canvas, QPoint(300, 120)));
+    QVERIFY(pointTo(canvas, QPoint(350, 200)));
     QTRY_COMPARE(canvas->current.x2, 350);
     QVERIFY(screenShows(drawing + QList<Shape> { canvas->current }));
 
@@ -493,10 +506,13 @@ void TestDesktop::aFloatingPenAndBrushBarShowsEveryBox()
     QVERIFY(pointTo(window.geometry().bottomRight() + QPoint(40, 40)));
 
     // Whether every box stands whole on the bar, and the bar as large on the
-    // screen as Qt has it; what is wrong otherwise.
+    // screen as Qt has it, within the device pixel that a fractional density
+    // rounds away; what is wrong otherwise.
     const auto everyBoxShows = [&] {
         const QRect onScreen = x.geometry(bar->winId());
-        if (onScreen.size() != bar->size() * window.devicePixelRatioF())
+        const QSizeF scaled = QSizeF(bar->size()) * window.devicePixelRatioF();
+        if (qAbs(onScreen.width() - scaled.width()) >= 1
+            || qAbs(onScreen.height() - scaled.height()) >= 1)
             return QStringLiteral("the bar is %1 x %2 on the screen, %3 x %4 to Qt")
                 .arg(onScreen.width())
                 .arg(onScreen.height())
@@ -539,7 +555,7 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
     sample.setGeometry(1000, 700, 100, 100);
     sample.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sample));
-    QVERIFY(pointTo(sample.mapToGlobal(QPoint(50, 50))));
+    QVERIFY(pointTo(&sample, QPoint(50, 50)));
     QImage crossHair;
     QTRY_VERIFY((crossHair = XSession::cursor(), !crossHair.isNull()));
     QTest::qWait(200);
@@ -547,12 +563,12 @@ void TestDesktop::anArmedCanvasShowsACrossHair()
     sample.hide();
 
     DrawWidget *canvas = w->canvas();
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(100, 100))));
+    QVERIFY(pointTo(canvas, QPoint(100, 100)));
     QTest::qWait(200);
     QVERIFY(XSession::cursor() != crossHair);
 
     QVERIFY(chooseTool(ShapeType::Ellipse));
-    QVERIFY(pointTo(canvas->mapToGlobal(QPoint(120, 120))));
+    QVERIFY(pointTo(canvas, QPoint(120, 120)));
     QTRY_COMPARE(XSession::cursor(), crossHair);
 
     QVERIFY(key("ctrl+z"));
@@ -572,8 +588,8 @@ void TestDesktop::aSwatchShowsItsName()
     QAbstractItemView *list = colours->view();
     // On the swatch bar at the item's left, as the row reaches past the list.
     const QRect black = list->visualRect(colours->model()->index(7, 0));
-    QVERIFY(pointTo(list->viewport()->mapToGlobal(QPoint(30, black.center().y()))));
-    QVERIFY(pointTo(list->viewport()->mapToGlobal(QPoint(35, black.center().y()))));
+    QVERIFY(pointTo(list->viewport(), QPoint(30, black.center().y())));
+    QVERIFY(pointTo(list->viewport(), QPoint(35, black.center().y())));
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
     QCOMPARE(QToolTip::text(), QStringLiteral("black #000000"));
     if (!qEnvironmentVariableIsEmpty("MIRVALE_DESKTOP_SHOT"))
@@ -619,7 +635,7 @@ void TestDesktop::noBrushColourFillsNothing()
         QVERIFY(key("Home"));
     } else if (way == QLatin1String("wheel")) {
         // One notch an item, through the swatches before blue.
-        QVERIFY(pointTo(colours->mapToGlobal(colours->rect().center())));
+        QVERIFY(pointTo(colours, colours->rect().center()));
         for (int notch = 0; notch < colours->currentIndex(); ++notch)
             QVERIFY(x.click(4));
     }
@@ -642,13 +658,19 @@ void TestDesktop::noBrushColourFillsNothing()
     QVERIFY(screenShows({ outline, canvas->shapes.constLast() }));
 }
 
-// Run once as it comes and once more with QT_SCALE_FACTOR=2.
+// Run as it comes, with QT_SCALE_FACTOR=2, and on a desktop at 150 %
+// (Xft.dpi 144).
 void TestDesktop::atTheScreensDensity()
 {
     using namespace PropertyPairs;
     QVERIFY(w->window.isVisible());
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
-        QCOMPARE(w->window.devicePixelRatioF(), 2.0);
+    // QT_SCALE_FACTOR where the user sets it, the desktop's density otherwise.
+    const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR");
+    const qreal density = factor.isEmpty() ? XSession::desktopDpi() / 96.0 : factor.toDouble();
+    QCOMPARE(w->window.devicePixelRatioF(), density);
+    // The window's contents take 800 × 600 at that density, in the server's
+    // own pixels.
+    QTRY_COMPARE(x.geometry(w->window.winId()).size(), QSize(800, 600) * density);
     QVERIFY(chooseTool(ShapeType::RoundedRect));
 
     // Every control stands whole on its tool bar.

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QVector>
@@ -101,6 +102,30 @@ QRect XSession::geometry(unsigned long window)
 
 // xdotool's --sync waits for the pointer to move, and so forever when it
 // stands there already.
+QPoint XSession::origin(unsigned long window)
+{
+    const Connection connection = connect();
+    Display *display = connection.get();
+    int x = 0, y = 0;
+    Window child = None;
+    if (!display
+        || !XTranslateCoordinates(
+            display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return QPoint();
+    return QPoint(x, y);
+}
+
+int XSession::desktopDpi()
+{
+    const Connection connection = connect();
+    const char *resources = connection ? XResourceManagerString(connection.get()) : nullptr;
+    // One resource a line, its name and value parted by a colon and blanks.
+    const QRegularExpression dpi(
+        QStringLiteral("^Xft\\.dpi:\\s*([0-9]+)\\s*$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = dpi.match(QString::fromLatin1(resources));
+    return found.hasMatch() ? found.captured(1).toInt() : 96;
+}
+
 bool XSession::pointTo(QPoint at)
 {
     if (at == pointer)

@@ -30,6 +30,12 @@ public:
     unsigned long findWindow(const QString &titlePattern);
     // Where a window stands on the screen, frame excluded.
     QRect geometry(unsigned long window);
+    // Where a window's contents begin on the screen; the same place as
+    // geometry's, read without a helper program.
+    static QPoint origin(unsigned long window);
+    // The density the desktop sets for X clients, its Xft.dpi in the
+    // server's resources: 96 at 100 %, and when none is set.
+    static int desktopDpi();
     bool pointTo(QPoint at);
     // Button 1 left, 2 middle, 3 right, 4 and 5 the wheel.
     bool click(int button = 1) { return xdotool({ "click", QString::number(button) }); }
