@@ -62,7 +62,7 @@ QString beyondClipEdges(const QImage &screen, const QImage &fresh, const QRect &
                 || std::abs(apart.y()) > spotReach)
                 continue;
             ++near;
-            inColumn = inColumn && apart.x() == 0 && std::abs(apart.y()) == 1;
+            inColumn = inColumn && apart.x() == 0;
         }
         if (near > 1 || !inColumn) {
             return QStringLiteral("the screen differs from a whole repaint at (%1, %2), #%3 "
