@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace PropertyPairs;
@@ -70,6 +71,7 @@ class EndToEnd : public QObject
 private slots:
     void initTestCase();
     void startsEmpty();
+    void opensAtTheDesktopsDensity();
     void theDrawingAndTheIconsStandOut();
     void drawsARectangleWithChosenPenAndBrush();
     void drawsAnEllipseWithTheRightButton();
@@ -126,18 +128,24 @@ private:
     const Run *run = nullptr;
     QStringList expectedOutput;
     unsigned long windowId = 0;
-    // The window with its frame, and where its contents begin.
+    // The window with its frame, its contents, and where they begin.
     QRect frame;
+    QRect contents;
     QPoint windowOrigin;
+    // The device pixels to one of the twin's, which lays out at the density
+    // the program's screen has.
+    qreal scale = 1;
     QPoint restingPlace;
     std::unique_ptr<WindowProbe> twin;
     QColor background;
+    // The right edge of the window's top, as it looks with no pairs shown.
+    QRect emptyPropertyBarArea;
     QImage emptyPropertyBar;
 };
 
 QPoint EndToEnd::onScreen(const QWidget *twinWidget, QPoint local) const
 {
-    return windowOrigin + twinWidget->mapTo(&twin->window, local);
+    return windowOrigin + twinWidget->mapTo(&twin->window, local) * scale;
 }
 
 // The property tool bar is laid out after the event that changed it, so the
@@ -213,8 +221,8 @@ bool EndToEnd::pickSwatch(int pair, const QString &colourName)
     if (index < 0 || !x.pointTo(onScreen(box, box->rect().center())) || !x.click())
         return false;
     const QRgb colour = QColor(colourName).rgb();
-    const QRect shown(onScreen(box, QPoint(0, 0)), box->size());
-    const QPoint inList = shown.bottomLeft() + QPoint(shown.width() / 2, 60);
+    const QRect shown(onScreen(box, QPoint(0, 0)), box->size() * scale);
+    const QPoint inList = shown.bottomLeft() + QPoint(shown.width() / 2, qRound(60 * scale));
     QPoint swatch;
     const bool found
         = x.waitFor(colourName + QStringLiteral(" in the list"), [&](const QImage &shot) {
@@ -238,7 +246,7 @@ bool EndToEnd::pickSwatch(int pair, const QString &colourName)
     if (!found)
         return false;
     // The swatch's first pixel is its top left corner.
-    if (!x.pointTo(swatch + QPoint(5, 5)) || !x.click() || !park())
+    if (!x.pointTo(swatch + QPoint(5, 5) * scale) || !x.click() || !park())
         return false;
     WindowProbe::choose(box, index);
     return settle(label(pair) + QStringLiteral(" picked"));
@@ -251,13 +259,14 @@ QImage grabOf(QWidget *twinWidget)
     return twinWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The pixels of the picture that differ from the screen at origin. A focus
-// frame or a hover highlight may differ, a missing or extra control may not:
-// up to one in fifty is allowed.
-int differing(const QImage &shot, const QImage &expected, QPoint origin)
+// The pixels of the picture that differ from the screen at origin, counted
+// up to one past most. A focus frame or a hover highlight may differ, a
+// missing or extra control may not: up to one in fifty is allowed.
+int differing(const QImage &shot, const QImage &expected, QPoint origin,
+    int most = std::numeric_limits<int>::max() - 1)
 {
     int count = 0;
-    for (int row = 0; row < expected.height(); ++row) {
+    for (int row = 0; row < expected.height() && count <= most; ++row) {
         for (int column = 0; column < expected.width(); ++column) {
             const QColor actual = TestSupport::pixelAt(shot, origin + QPoint(column, row));
             if (!TestSupport::isNear(actual, expected.pixelColor(column, row), 40))
@@ -267,9 +276,13 @@ int differing(const QImage &shot, const QImage &expected, QPoint origin)
     return count;
 }
 
+// Stops counting at the first pixel too many: the search for the window on
+// Wayland tries every place in the compositor's window, at a density of 2
+// four times the pixels at each of four times the places.
 bool alike(const QImage &shot, const QImage &expected, QPoint origin)
 {
-    return differing(shot, expected, origin) <= expected.width() * expected.height() / 50;
+    const int allowed = expected.width() * expected.height() / 50;
+    return differing(shot, expected, origin, allowed) <= allowed;
 }
 
 } // namespace
@@ -315,9 +328,7 @@ QString EndToEnd::toolsShow(const QImage &shot, ShapeType checkedTool, int pairs
             .arg(shown)
             .arg(2 * pairs);
     if (pairs == 0) {
-        const QImage now = shot.copy(QRect(
-            windowOrigin + QPoint(800 - emptyPropertyBar.width(), 0), emptyPropertyBar.size()));
-        if (now != emptyPropertyBar)
+        if (shot.copy(emptyPropertyBarArea) != emptyPropertyBar)
             return QStringLiteral("the property tool bar is not empty");
     }
     return QString();
@@ -408,11 +419,11 @@ bool EndToEnd::findWindowOnX11()
 // the twin's tool bar and status bar match.
 bool EndToEnd::findWindowOnWayland(const QImage &desktop)
 {
-    const QSize size = twin->window.size();
+    const QSize size = twin->window.size() * scale;
     QWidget *landmarks[] = { twin->toolBar(), twin->window.statusBar() };
     QVector<QPair<QImage, QPoint>> expected;
     for (QWidget *landmark : landmarks)
-        expected.append({ grabOf(landmark), landmark->mapTo(&twin->window, QPoint(0, 0)) });
+        expected.append({ grabOf(landmark), landmark->mapTo(&twin->window, QPoint(0, 0)) * scale });
     return x.waitFor(QStringLiteral("window shown"), [&](const QImage &shot) {
         frame = changedArea(desktop, shot);
         for (int top = 0; top <= frame.height() - size.height(); ++top) {
@@ -438,7 +449,7 @@ bool EndToEnd::closeWindow()
         return XSession::close(windowId);
     const QImage shot = x.screenshot();
     const int titleRow = (frame.top() + windowOrigin.y()) / 2;
-    for (int column = frame.right(); column > frame.right() - 60; --column) {
+    for (int column = frame.right(); column > frame.right() - 60 * scale; --column) {
         if (TestSupport::pixelAt(shot, { column, titleRow }).lightness() < 100)
             return x.pointTo({ column, titleRow }) && x.click();
     }
@@ -528,19 +539,23 @@ void EndToEnd::initTestCase()
             activeLook.brush(QPalette::Active, QPalette::ColorRole(role)));
     }
     twin->window.setPalette(activeLook);
+    scale = twin->window.devicePixelRatioF();
 
     QVERIFY(startProgram());
+    // 800 × 600 at the density of the screen.
+    const QSize size = QSize(800, 600) * scale;
     if (run->compositorPlacesTheWindow) {
-        // Only the size is the program's to choose: 800 × 600 inside even
-        // borders below a title bar.
+        // Only the size is the program's to choose: inside even borders below
+        // a title bar.
         const int border = windowOrigin.x() - frame.left();
-        QCOMPARE(frame.adjusted(border, windowOrigin.y() - frame.top(), -border, -border).size(),
-            QSize(800, 600));
+        contents = frame.adjusted(border, windowOrigin.y() - frame.top(), -border, -border);
+        QCOMPARE(contents.size(), size);
         QVERIFY2(!frame.contains(restingPlace), "the window covers the pointer's resting place");
     } else {
         // The window's first state: where the program put it, at its size, and
         // neither maximised nor full screen.
-        QCOMPARE(frame, QRect(150, 150, 800, 600));
+        contents = frame;
+        QCOMPARE(frame, QRect(QPoint(150, 150) * scale, size));
         QCOMPARE(XSession::windowStates(windowId), QStringList());
     }
     if (!run->compositorPlacesTheWindow)
@@ -556,13 +571,34 @@ void EndToEnd::initTestCase()
         [this](const QImage &shot) { return looksLikeTwin(shot, twin->toolBar()); }));
     const QImage first = x.screenshot();
     background = first.pixelColor(onCanvas(QPoint(5, 5)));
-    emptyPropertyBar = first.copy(QRect(windowOrigin + QPoint(800 - 150, 0), QSize(150, 560)));
+    const QSize emptyBar = QSize(150, 560) * scale;
+    emptyPropertyBarArea = QRect(contents.topRight() + QPoint(1 - emptyBar.width(), 0), emptyBar);
+    emptyPropertyBar = first.copy(emptyPropertyBarArea);
 }
 
 void EndToEnd::startsEmpty()
 {
     QVERIFY(expectScreen(QStringLiteral("start-up"),
         { ShapeType::None, 0, {}, { { 100, 100 }, { 0, 0 }, { 400, 300 } } }));
+}
+
+// The program lays its window out at the density the desktop sets (on X11
+// its Xft.dpi, which the launcher sets to weston's output scale on Wayland),
+// as at 100 % with every length scaled: its 800 × 600 of contents take as
+// many device pixels as the density makes of them, and every part of it
+// stands and looks as the twin's at that density does.
+void EndToEnd::opensAtTheDesktopsDensity()
+{
+    const qreal density = XSession::desktopDpi() / 96.0;
+    QCOMPARE(scale, density);
+    if (!run->compositorPlacesTheWindow)
+        contents = x.geometry(windowId);
+    QCOMPARE(contents.size(), QSize(800, 600) * density);
+    const QSize canvas = twin->canvas()->size();
+    QVERIFY(expectScreen(QStringLiteral("opened"),
+        { ShapeType::None, 0, {},
+            { { 0, 0 }, { canvas.width() - 1, 0 }, { 0, canvas.height() - 1 },
+                { canvas.width() - 1, canvas.height() - 1 } } }));
 }
 
 namespace {
@@ -617,7 +653,7 @@ void EndToEnd::theDrawingAndTheIconsStandOut()
     const QRect across[] = { { middle.x(), from.y() - 2, 1, 5 }, { from.x() - 2, middle.y(), 5, 1 },
         { middle.x(), to.y() - 3, 1, 5 }, { to.x() - 3, middle.y(), 5, 1 } };
     for (const QRect &side : across) {
-        const QRect onShot(onCanvas(side.topLeft()), side.size());
+        const QRect onShot(onCanvas(side.topLeft()), side.size() * scale);
         const qreal ratio = standsOut(shot, onShot, background, 1);
         QVERIFY2(ratio >= 3,
             qPrintable(QStringLiteral("the outline at (%1, %2) stands out by %3:1")
@@ -638,7 +674,7 @@ void EndToEnd::theDrawingAndTheIconsStandOut()
             = TestSupport::pixelAt(bare, onScreen(button, { 1, button->height() / 2 }));
         // The icon, not the button's frame, must stand out, and by more than
         // a stray pixel or two.
-        QRect icon(QPoint(0, 0), twin->toolBar()->iconSize());
+        QRect icon(QPoint(0, 0), twin->toolBar()->iconSize() * scale);
         icon.moveCenter(onScreen(button, button->rect().center()));
         const qreal ratio = standsOut(bare, icon, ground, 12);
         QVERIFY2(ratio >= 3,
