@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
@@ -185,21 +186,36 @@ int TestDesktop::currentDesktop()
 }
 
 // Read from the X server, so it is what the user sees.
+// The canvas as the X server shows it, in device pixels.
 QImage TestDesktop::canvasOnScreen() const
 {
     DrawWidget *canvas = w->canvas();
-    const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x(), origin.y(), canvas->width(), canvas->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    const qreal scale = w->window.devicePixelRatioF();
+    const QPoint at = XSession::origin(w->window.winId())
+        + (QPointF(canvas->mapTo(&w->window, QPoint(0, 0))) * scale).toPoint();
+    return x.screenshot().copy(QRect(at, canvas->size() * scale));
 }
 
-// Waits until the canvas on the screen shows exactly the drawing.
+// Waits until the canvas on the screen shows exactly the drawing, painted
+// afresh where the canvas lies in the window: at 150 % a canvas at an odd
+// place in its window lies half a device pixel off one of its own, and its
+// shapes' edges fall otherwise on the device pixels.
 bool TestDesktop::screenShows(const QList<Shape> &drawing) const
 {
-    const QImage expected = TestSupport::drawingPicture(drawing, w->canvas()->size())
-                                .convertToFormat(QImage::Format_RGB32);
+    DrawWidget *canvas = w->canvas();
+    const qreal scale = w->window.devicePixelRatioF();
+    const QPoint offset = canvas->mapTo(&w->window, QPoint(0, 0));
+    QImage window(w->window.size() * scale, QImage::Format_RGB32);
+    window.setDevicePixelRatio(scale);
+    DrawWidget fresh;
+    fresh.resize(canvas->size());
+    fresh.shapes = drawing;
+    {
+        QPainter painter(&window);
+        fresh.render(&painter, offset);
+    }
+    const QImage expected
+        = window.copy(QRect((QPointF(offset) * scale).toPoint(), canvas->size() * scale));
     return QTest::qWaitFor([&] { return canvasOnScreen() == expected; });
 }
 
