@@ -375,11 +375,9 @@ void MainWindow::fitPropertyBarLater()
 
 // A floating tool bar is a window of its own that keeps its size as its
 // pairs come and go; it grows and shrinks to show all of them. At a
-// fractional density Qt rounds the window's edges to device pixels and reads
-// its size back from them, which can come to a pixel less than asked for,
-// and the bar then puts its last box behind its extension button: there it
-// asks for a pixel more along its length, which the rounding never takes
-// back below the need.
+// fractional density Qt can read the window's size back a pixel short,
+// which hides the last box behind the extension button; a pixel more
+// along its length keeps it.
 void MainWindow::fitFloatingPropertyBar()
 {
     QToolBar *bar = ui->mainToolBar1;

@@ -28,6 +28,12 @@
 
 namespace {
 
+// What a row's name says of the scale it was measured at: nothing at 100 %.
+QString atScale(qreal scale)
+{
+    return scale == 1 ? QString() : QStringLiteral(" at %1 %").arg(qRound(scale * 100));
+}
+
 void sendMouse(
     QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -96,8 +102,7 @@ Cases::Cases(const Options &chosen)
     showAtOwnSize(window);
     canvas = window.findChild<DrawWidget *>(QStringLiteral("widget"));
     const qreal scale = canvas->devicePixelRatioF();
-    if (scale != 1)
-        report.setNameSuffix(QStringLiteral(" at %1 %").arg(qRound(scale * 100)));
+    report.setNameSuffix(atScale(scale));
 }
 
 namespace {
@@ -656,9 +661,7 @@ void Cases::callgrind()
         };
         const double whole
             = repaint(QStringLiteral("whole"), QStringLiteral("*countedWholeRepaint*"));
-        const QString at = qstrcmp(scale, "1") == 0
-            ? QString()
-            : QStringLiteral(" at %1 %").arg(qRound(QByteArray(scale).toDouble() * 100));
+        const QString at = atScale(QByteArray(scale).toDouble());
         add(QStringLiteral("instructions, one free-hand move and its repaint, %1 points 5 px vs "
                            "the whole repaint%2 (callgrind)")
                 .arg(callgrindRepaintPoints)

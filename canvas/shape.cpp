@@ -37,14 +37,15 @@ void drawLineOfNoLength(QPainter &painter, QPoint at)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-// Qt 5 fills a pattern brush under a fractional scale, such as 150 %, by
+// Qt 5 fills a pattern brush under a scale, such as 150 % or 200 %, by
 // stepping through the pattern from where each run of pixels begins, and the
 // steps drift: a repaint of part of a shape, whose runs begin at the
 // repainted region's edge, shows the pattern shifted against a whole
 // repaint. A texture of whole device pixels is filled alike wherever a run
 // begins. It holds as many of the pattern's 8-pixel tiles as make a whole
 // number of device pixels; where none do, the pattern stays Qt's. Qt 6
-// steps exactly.
+// steps exactly. The last texture is kept, as the shapes of a drawing
+// mostly share their brush.
 QBrush brushOfWholeDevicePixels(const QBrush &brush, qreal scale)
 {
     const Qt::BrushStyle style = brush.style();

@@ -17,9 +17,10 @@
 #            alone it is an error
 #   test     what the tests drive and read the program with: Xvfb, xrdb for
 #            the desktop's density, a window manager, xdotool, the X
-#            development files, weston, the accessibility bus with its Python client, the packaging tools
-#            and the package's checkers (lintian, appstreamcli, reuse, groff,
-#            rsvg-convert), clazy for the check of the code
+#            development files, weston, the accessibility bus with its
+#            Python client, the packaging tools and the package's checkers
+#            (lintian, appstreamcli, reuse, groff, rsvg-convert), clazy for
+#            the check of the code
 #   bench    valgrind, for the benchmark's instruction counts
 #   coverage gcovr, for the line coverage of the unit and widget tests
 set -euo pipefail

@@ -107,6 +107,8 @@ private slots:
     void paintedAreaHoldsTheDrawing();
     void aClickLooksAlikeAtEveryScale_data();
     void aClickLooksAlikeAtEveryScale();
+    void aPatternLooksAsQtFillsIt_data();
+    void aPatternLooksAsQtFillsIt();
     void indexFindsWhatAScanFinds_data();
     void indexFindsWhatAScanFinds();
 
@@ -328,6 +330,48 @@ void TestShape::aClickLooksAlikeAtEveryScale()
         QPoint(qCeil(square.right()) - 1, qCeil(square.bottom()) - 1));
     QCOMPARE(solid, inner.isEmpty() ? QRect() : inner);
     QCOMPARE(touched, outer);
+}
+
+// However a patterned fill is made at a scale, a shape filled whole shows the
+// pattern as Qt fills it.
+void TestShape::aPatternLooksAsQtFillsIt_data()
+{
+    QTest::addColumn<Qt::BrushStyle>("style");
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : { 1.25, 1.5, 1.75, 2.0 }) {
+        for (Qt::BrushStyle style :
+            { Qt::Dense1Pattern, Qt::Dense6Pattern, Qt::HorPattern, Qt::DiagCrossPattern })
+            QTest::addRow("style %d at %g", int(style), scale) << style << scale;
+    }
+}
+
+void TestShape::aPatternLooksAsQtFillsIt()
+{
+    QFETCH(Qt::BrushStyle, style);
+    QFETCH(qreal, scale);
+    Shape shape;
+    shape.type = ShapeType::Rect;
+    shape.x1 = shape.y1 = 0;
+    shape.x2 = 40;
+    shape.y2 = 24;
+    shape.pen = QPen(Qt::NoPen);
+    shape.brush = QBrush(QColor(120, 20, 160), style);
+    const auto fill = [&](bool asTheCanvas) {
+        QImage image(QSize(48, 32) * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (asTheCanvas) {
+            paintShape(painter, shape);
+        } else {
+            painter.setPen(shape.pen);
+            painter.setBrush(shape.brush);
+            drawShape(painter, shape);
+        }
+        return image;
+    };
+    QCOMPARE(fill(true), fill(false));
 }
 
 void TestShape::indexFindsWhatAScanFinds_data()

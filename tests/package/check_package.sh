@@ -159,6 +159,7 @@ window_icon() (
     mkdir -p "$home"
     session_runtime "window-icon-$name"
     session_xvfb -screen 0 1280x1024x24 -dpi 96 -nolisten tcp
+    session_xft_dpi 96
     HOME=$home XDG_DATA_HOME=$home/.local/share XDG_DATA_DIRS=$data QT_QPA_PLATFORM=xcb \
         "$program" >"$scratch/icon-run-$name.log" 2>&1 &
     session_track program $!

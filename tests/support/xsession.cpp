@@ -100,8 +100,6 @@ QRect XSession::geometry(unsigned long window)
         values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
-// xdotool's --sync waits for the pointer to move, and so forever when it
-// stands there already.
 QPoint XSession::origin(unsigned long window)
 {
     const Connection connection = connect();
@@ -126,6 +124,8 @@ int XSession::desktopDpi()
     return found.hasMatch() ? found.captured(1).toInt() : 96;
 }
 
+// xdotool's --sync waits for the pointer to move, and so forever when it
+// stands there already.
 bool XSession::pointTo(QPoint at)
 {
     if (at == pointer)
