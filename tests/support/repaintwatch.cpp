@@ -246,13 +246,17 @@ QString RepaintWatch::check(Step step)
         // such a step changes nothing, or a press left the screen to the
         // next mouse event, the screen must still be true; otherwise the
         // canvas is repainted whole, as the next step starts from a true screen.
-        // The pictures above are at 100 %; on a denser screen a change may
-        // show only there, as a click's square changed into a dot.
-        const bool stale = whole != before || moved || pressPending || !screenStillTrue();
+        const bool stale = whole != before || moved || pressPending;
         pressPending = false;
         pendingFromPress = QRegion();
-        if (!stale)
-            return checkScreen();
+        // The pictures above are at 100 %; on a denser screen a change may
+        // show only there, as a click's square changed into a dot.
+        const QImage *shown = screen();
+        if (!stale && shown) {
+            const QImage &drawing = freshDrawing(shown->format(), shown->devicePixelRatio());
+            if (drawing == lastTrue)
+                return screenAgainstFresh(*shown);
+        }
         watching = false;
         canvas->repaint();
         watching = true;
@@ -310,22 +314,26 @@ const QImage *RepaintWatch::screen() const
     return dynamic_cast<const QImage *>(canvas->window()->backingStore()->paintDevice());
 }
 
-bool RepaintWatch::screenStillTrue()
-{
-    const QImage *shown = screen();
-    return shown && freshDrawing(shown->format(), shown->devicePixelRatio()) == lastTrue;
-}
-
 QString RepaintWatch::checkScreen()
 {
     settle();
     const QImage *shown = screen();
     if (!shown)
         return QStringLiteral("the window's backing store holds no image to read the screen from");
-    const qreal scale = shown->devicePixelRatio();
+    freshDrawing(shown->format(), shown->devicePixelRatio());
+    return screenAgainstFresh(*shown);
+}
+
+QString RepaintWatch::screenAgainstFresh(const QImage &shown)
+{
+    const qreal scale = shown.devicePixelRatio();
     const QRect area(canvasOffset() * scale, canvas->size() * scale);
-    const QImage &drawing = freshDrawing(shown->format(), scale);
-    const QString problem = beyondClipEdges(*shown, drawing, area);
-    lastTrue = problem.isEmpty() ? drawing : QImage();
+    const QString problem = beyondClipEdges(shown, fresh, area);
+    // Kept by a swap, whose other half the next fresh drawing paints over,
+    // rather than by a copy.
+    if (problem.isEmpty())
+        std::swap(fresh, lastTrue);
+    else
+        lastTrue = QImage();
     return problem;
 }

@@ -65,9 +65,9 @@ private:
     const QImage &clippedDrawing(const QRegion &region);
     QString changesOutside(const QImage &before, const QImage &after, const QRegion &area) const;
     const QImage *screen() const;
-    // Whether the drawing painted afresh at the screen's density is still
-    // the one the screen was last found to show.
-    bool screenStillTrue();
+    // Holds the screen to the drawing just painted afresh at its density,
+    // which is kept as the last the screen was found to show.
+    QString screenAgainstFresh(const QImage &shown);
     // Runs the event loop until no more paints come.
     void settle();
     // What a whole repaint of the canvas shows, painted afresh at the
