@@ -23,10 +23,10 @@ QIcon toolBarIcon(const QString &resource, const QPalette &palette)
     // one added first, and the denser one shrunk stays sharper than the
     // other stretched.
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() > b.width(); });
+    // Painted at its own density, each drawing hands over its pixels unscaled.
+    const QRect logical(QPoint(), sizes.isEmpty() ? QSize() : sizes.constLast());
     QIcon icon;
     for (const QSize &size : sizes) {
-        // Painted at its own density, each drawing hands over its pixels unscaled.
-        const QRect logical(QPoint(), sizes.constLast());
         QImage ink(size, QImage::Format_ARGB32_Premultiplied);
         ink.setDevicePixelRatio(qreal(size.width()) / logical.width());
         ink.fill(Qt::transparent);
