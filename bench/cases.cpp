@@ -47,6 +47,26 @@ void sendMove(QWidget *target, QPoint at)
     sendMouse(target, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
 }
 
+// Arms the canvas with the shape, its drag begun at a point.
+void arm(DrawWidget *canvas, const Shape &shape, QPoint from)
+{
+    canvas->current = shape;
+    canvas->current.x1 = from.x();
+    canvas->current.y1 = from.y();
+}
+
+// A small rectangle dragged from the point with the tool the canvas is armed for.
+void dragRectangle(DrawWidget *canvas, QPoint from)
+{
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMove(canvas, from + QPoint(20, 15));
+    sendMouse(
+        canvas, QEvent::MouseButtonRelease, from + QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+}
+
+// The scales the repaint rows are measured at, 100 % first.
+const char *const repaintScales[] = { "1", "1.5", "2" };
+
 QString ratioText(double ratio)
 {
     return QString::number(ratio, 'f', 3);
@@ -247,11 +267,6 @@ Comparison Cases::moveAgainstWholeRepaint(int repetitions, const std::function<Q
 void Cases::repaints()
 {
     const QSize area = canvas->size();
-    const auto arm = [this](const Shape &shape, QPoint from) {
-        canvas->current = shape;
-        canvas->current.x1 = from.x();
-        canvas->current.y1 = from.y();
-    };
 
     // A stroke's dot lands among the others, the canvas full of them.
     const DrawingKind points = kindNamed("points 5 px");
@@ -260,7 +275,7 @@ void Cases::repaints()
         = options.smoke ? QList<int> { 100 } : QList<int> { 1000, 100000, 1000000 };
     for (int count : counts) {
         canvas->shapes = makeDrawing(points, count, area);
-        arm(points.shape, centre);
+        arm(canvas, points.shape, centre);
         const auto times = moveAgainstWholeRepaint(options.smoke ? 1
                 : count >= 1000000                               ? 7
                                                                  : 15,
@@ -282,7 +297,7 @@ void Cases::repaints()
                                    QPoint onOutline, int repetitions, double target) {
         canvas->shapes = makeDrawing(points, count, area);
         canvas->shapes.prepend(outline);
-        arm(points.shape, onOutline);
+        arm(canvas, points.shape, onOutline);
         const auto times = moveAgainstWholeRepaint(repetitions, stroke(onOutline, 15));
         report.add({ QStringLiteral("one free-hand move and its repaint across a dashed %1, %2 "
                                     "points 5 px vs the whole repaint")
@@ -316,7 +331,7 @@ void Cases::repaints()
         const int count = options.smoke ? 100 : 1000000;
         canvas->shapes = makeDrawing(points, count, area - QSize(300, 300));
         const QPoint corner(area.width() - 60, area.height() - 60);
-        arm(points.shape, corner);
+        arm(canvas, points.shape, corner);
         MainWindow bare;
         showAtOwnSize(bare);
         auto *empty = bare.findChild<DrawWidget *>(QStringLiteral("widget"));
@@ -349,10 +364,7 @@ void Cases::repaints()
             for (int rep = 0; rep < (options.smoke ? 1 : 21); ++rep) {
                 armCanvas();
                 QApplication::processEvents();
-                sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-                sendMove(canvas, centre + QPoint(20, 15));
-                sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30),
-                    Qt::LeftButton, Qt::NoButton);
+                dragRectangle(canvas, centre);
                 QApplication::processEvents();
                 undos.push_back(double(nanoseconds([undo] {
                     undo->trigger();
@@ -368,7 +380,7 @@ void Cases::repaints()
                 std::nullopt };
         };
 
-        Row direct = undoAgainstWhole([&] { arm(kindNamed("rectangles").shape, centre); });
+        Row direct = undoAgainstWhole([&] { arm(canvas, kindNamed("rectangles").shape, centre); });
         direct.name = QStringLiteral("undo of one rectangle and its repaint, %1 points 5 px vs the "
                                      "whole repaint")
                           .arg(count);
@@ -393,7 +405,7 @@ void Cases::repaints()
     canvas->shapes = makeDrawing(mixedKind(), mixed, area);
     Shape rect = mixedKind().shape;
     rect.type = ShapeType::Rect;
-    arm(rect, QPoint(area.width() / 3, area.height() / 3));
+    arm(canvas, rect, QPoint(area.width() / 3, area.height() / 3));
     const auto times = moveAgainstWholeRepaint(options.smoke ? 1 : 15, stroke(centre, 80));
     report.add({ QStringLiteral("one rectangle-preview move and its repaint, %1 mixed vs the "
                                 "whole repaint")
@@ -411,7 +423,10 @@ void Cases::repaintsAtDenserScales()
 {
     // Qt takes its scale as a process starts.
     QTemporaryDir dir;
-    for (const char *scale : { "1.5", "2" }) {
+    for (const char *scale : repaintScales) {
+        // 100 % is this run's own.
+        if (qstrcmp(scale, "1") == 0)
+            continue;
         const QString rows = dir.filePath(QStringLiteral("rows-%1").arg(QLatin1String(scale)));
         QStringList arguments { QStringLiteral("--only"), QStringLiteral("repaint"),
             QStringLiteral("--scale"), QLatin1String(scale), QStringLiteral("--rows"), rows };
@@ -642,22 +657,26 @@ void Cases::callgrind()
         report.add({ name, QString::number(ours, 'f', 0), QString::number(baseline, 'f', 0),
             QString::number(ours / baseline, 'f', 4), ours / baseline, std::nullopt });
     };
+    // This program run again, its instructions counted only within the function.
+    const auto counted = [&](const QString &function, const QStringList &arguments) {
+        return count(QStringList { QStringLiteral("--collect-atstart=no"),
+                         QStringLiteral("--toggle-collect=") + function,
+                         QCoreApplication::applicationFilePath() }
+            + arguments);
+    };
     const auto paint = [&](const QString &side, const QString &function) {
-        return count({ QStringLiteral("--collect-atstart=no"),
-            QStringLiteral("--toggle-collect=") + function, QCoreApplication::applicationFilePath(),
-            QStringLiteral("--callgrind-paint"), side });
+        return counted(function, { QStringLiteral("--callgrind-paint"), side });
     };
     add(QStringLiteral("instructions, paint 10000 × mixed (callgrind)"),
         paint(QStringLiteral("ours"), QStringLiteral("*paintOurs*")),
         paint(QStringLiteral("raw"), QStringLiteral("*paintRaw*")));
     // A partial repaint against a whole one at each scale, each side in a
     // run of its own: their ratio should not depend on the scale.
-    for (const char *scale : { "1", "1.5", "2" }) {
+    for (const char *scale : repaintScales) {
         const auto repaint = [&](const QString &side, const QString &function) {
-            return count({ QStringLiteral("--collect-atstart=no"),
-                QStringLiteral("--toggle-collect=") + function,
-                QCoreApplication::applicationFilePath(), QStringLiteral("--scale"),
-                QLatin1String(scale), QStringLiteral("--callgrind-repaint"), side });
+            return counted(function,
+                { QStringLiteral("--scale"), QLatin1String(scale),
+                    QStringLiteral("--callgrind-repaint"), side });
         };
         const double whole
             = repaint(QStringLiteral("whole"), QStringLiteral("*countedWholeRepaint*"));
@@ -741,9 +760,7 @@ int callgrindRepaint(const QString &side)
     canvas->update();
     QApplication::processEvents();
     if (side == QLatin1String("move")) {
-        canvas->current = points.shape;
-        canvas->current.x1 = centre.x();
-        canvas->current.y1 = centre.y();
+        arm(canvas, points.shape, centre);
         sendMove(canvas, centre);
         QApplication::processEvents();
         countedMoves(canvas, stroke(centre, 80));
@@ -752,10 +769,7 @@ int callgrindRepaint(const QString &side)
             window.findChild<QToolBar *>(QStringLiteral("mainToolBar")), QStringLiteral("撤消"));
         for (bool counted : { false, true }) {
             canvas->current = kindNamed("rectangles").shape;
-            sendMouse(canvas, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-            sendMove(canvas, centre + QPoint(20, 15));
-            sendMouse(canvas, QEvent::MouseButtonRelease, centre + QPoint(40, 30), Qt::LeftButton,
-                Qt::NoButton);
+            dragRectangle(canvas, centre);
             QApplication::processEvents();
             if (counted) {
                 countedUndo(undo);
