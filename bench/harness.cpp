@@ -66,10 +66,6 @@ QProcessEnvironment offscreenEnvironment(const QString &runtimeDir)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // Qt 5's offscreen screen claims 100 dpi, which Qt would lay out at 104 %.
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY"), QStringLiteral("Round"));
-#endif
     return environment;
 }
 

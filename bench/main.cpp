@@ -66,13 +66,13 @@ int usageError(const QCommandLineParser &parser, const QString &message)
 int main(int argc, char *argv[])
 {
     standardHandler = qInstallMessageHandler(dropDebugLines);
+    // The benchmark and the runs it starts are offscreen, where Qt 5's screen
+    // claims 100 dpi, which Qt would lay out at 104 %: the screen's own factor
+    // is rounded to 1, and a scale asked for is the factor alone.
+    qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Round");
     const QByteArray scale = scaleAsked(argc, argv);
-    if (isScale(scale)) {
-        // The factor alone, not times what the screen's density would add:
-        // Qt 5's offscreen screen claims 100 dpi.
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (isScale(scale))
         qputenv("QT_SCALE_FACTOR", scale);
-    }
     followScreenDensity();
     QApplication app(argc, argv);
 

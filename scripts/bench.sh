@@ -27,8 +27,6 @@ for version in $versions; do
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMIRVALE_QT_MAJOR="$version" \
         -DMIRVALE_BUILD_TESTS=OFF >/dev/null
     cmake --build "$dir" --target mirvale_bench startup_probe -j"$(nproc)"
-    # Qt 5's offscreen screen claims 100 dpi, which Qt would lay out at 104 %.
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR_ROUNDING_POLICY=Round \
-        "$dir/bench/mirvale_bench" \
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$dir/bench/mirvale_bench" \
         --probe "$dir/bench/startup_probe" --output "bench/RESULTS-qt$version.md" "$@"
 done
